@@ -1,0 +1,93 @@
+// The few calls that differ between Windows and POSIX. One implementation per
+// system is chosen by the build; nothing here needs Qt, so the Windows build of
+// this layer can be compiled and tested on its own.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// --- Text encodings -------------------------------------------------------
+
+// The code page files are written in: the ANSI code page on Windows (932 on
+// Japanese Windows, 65001 when the system uses UTF-8); 932 elsewhere, since the
+// files are meant for Japanese CAD.
+unsigned OutputCodePage();
+
+// Text in OutputCodePage(), with the UTF-8 byte-order mark in front when that
+// code page is 65001. Characters the code page lacks become a best-fit
+// character where Windows has one, else "?".
+std::string EncodeForOutput(std::u16string_view text);
+
+// Text as the system reads files that carry no byte-order mark: the ANSI code
+// page on Windows, code page 932 elsewhere.
+std::u16string DecodeWithoutBom(std::string_view bytes);
+
+// Code page 932 (Shift-JIS with Microsoft's extensions) with the system
+// converter's default handling of characters it lacks.
+std::string EncodeCp932(std::u16string_view text);
+std::u16string DecodeCp932(std::string_view bytes);
+
+// --- Files ----------------------------------------------------------------
+
+// The system's text for its last error (errno or GetLastError()).
+std::string LastErrorText();
+
+// Writes bytes to a temporary file in the target's folder and then replaces the
+// target with it in one step, so that the old file stays whole until the new
+// one is complete. On failure nothing is left behind and the target is as it
+// was; throws SaveFailure carrying the system's error text.
+void ReplaceFileContents(const std::filesystem::path &target, std::string_view bytes);
+
+class SaveFailure : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error; // what() is the system's error text
+};
+
+// The full path of the running executable.
+std::filesystem::path ExecutablePath();
+
+// --- Dynamic libraries ----------------------------------------------------
+
+class DynamicLibrary {
+public:
+  virtual ~DynamicLibrary() = default;
+  // The address of an exported function, or null when the library lacks it.
+  virtual void *Symbol(const char *name) const = 0;
+};
+
+// Loads a library by file name or path with the system's library search; null
+// when it cannot be loaded. Unloaded when the last reference goes.
+std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &file);
+
+// --- Floating point -------------------------------------------------------
+
+// Masks all six SSE floating-point exceptions and clears their pending flags
+// (x86-64; nothing elsewhere). The masks stay set for the thread.
+void MaskSseExceptions();
+std::uint32_t SseControlWord();
+
+// The x87 control word (x86-64; reads 0 and ignores writes elsewhere). Setting
+// it clears pending x87 exceptions first.
+std::uint16_t X87ControlWord();
+void SetX87ControlWord(std::uint16_t word);
+
+// Sets the x87 control word for a scope and puts the old one back on every path.
+class X87ControlWordScope {
+public:
+  explicit X87ControlWordScope(std::uint16_t word) : saved_(X87ControlWord()) {
+    SetX87ControlWord(word);
+  }
+  ~X87ControlWordScope() { SetX87ControlWord(saved_); }
+  X87ControlWordScope(const X87ControlWordScope &) = delete;
+  X87ControlWordScope &operator=(const X87ControlWordScope &) = delete;
+
+private:
+  std::uint16_t saved_;
+};
+
+} // namespace Platform

@@ -1,0 +1,164 @@
+#include "Platform.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace Platform {
+namespace {
+
+std::string Narrow(unsigned codePage, std::u16string_view text) {
+  if (text.empty())
+    return {};
+  auto wide = reinterpret_cast<const wchar_t *>(text.data());
+  int length = static_cast<int>(text.size());
+  // No flags: characters the code page lacks get Windows' best-fit mapping or
+  // the default character.
+  int size = WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(codePage, 0, wide, length, out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+std::u16string Widen(unsigned codePage, std::string_view bytes) {
+  if (bytes.empty())
+    return {};
+  int length = static_cast<int>(bytes.size());
+  int size = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
+  std::u16string out(static_cast<std::size_t>(size), u'\0');
+  MultiByteToWideChar(codePage, 0, bytes.data(), length, reinterpret_cast<wchar_t *>(out.data()),
+                      size);
+  return out;
+}
+
+std::string ErrorText(DWORD code) {
+  wchar_t *buffer = nullptr;
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                    FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+  std::u16string text;
+  if (buffer) {
+    text.assign(reinterpret_cast<const char16_t *>(buffer), length);
+    LocalFree(buffer);
+  }
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' '))
+    text.pop_back();
+  return Narrow(CP_UTF8, text);
+}
+
+class WindowsLibrary final : public DynamicLibrary {
+public:
+  explicit WindowsLibrary(HMODULE module) : module_(module) {}
+  ~WindowsLibrary() override { FreeLibrary(module_); }
+  WindowsLibrary(const WindowsLibrary &) = delete;
+  WindowsLibrary &operator=(const WindowsLibrary &) = delete;
+  void *Symbol(const char *name) const override {
+    return reinterpret_cast<void *>(GetProcAddress(module_, name));
+  }
+
+private:
+  HMODULE module_;
+};
+
+// Closes a handle and removes the temporary file unless it was handed over.
+class TemporaryFile {
+public:
+  explicit TemporaryFile(std::wstring path) : path_(std::move(path)) {
+    handle_ = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE)
+      path_.clear();
+  }
+  ~TemporaryFile() {
+    Close();
+    if (!path_.empty())
+      DeleteFileW(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile &) = delete;
+  TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+  HANDLE Handle() const { return handle_; }
+  const std::wstring &Path() const { return path_; }
+  void Close() {
+    if (handle_ != INVALID_HANDLE_VALUE)
+      CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+  void Release() { path_.clear(); }
+
+private:
+  std::wstring path_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+} // namespace
+
+unsigned OutputCodePage() {
+  return GetACP();
+}
+
+std::string EncodeForOutput(std::u16string_view text) {
+  unsigned codePage = GetACP();
+  std::string out = codePage == CP_UTF8 ? std::string("\xEF\xBB\xBF") : std::string();
+  return out + Narrow(codePage, text);
+}
+
+std::u16string DecodeWithoutBom(std::string_view bytes) {
+  return Widen(CP_ACP, bytes);
+}
+
+std::string EncodeCp932(std::u16string_view text) {
+  return Narrow(932, text);
+}
+
+std::u16string DecodeCp932(std::string_view bytes) {
+  return Widen(932, bytes);
+}
+
+std::string LastErrorText() {
+  return ErrorText(GetLastError());
+}
+
+void ReplaceFileContents(const std::filesystem::path &target, std::string_view bytes) {
+  std::wstring temporaryPath = target.wstring() + L"." + std::to_wstring(GetCurrentProcessId()) +
+                               L"." + std::to_wstring(GetTickCount64()) + L".tmp";
+  TemporaryFile temporary(temporaryPath);
+  if (temporary.Handle() == INVALID_HANDLE_VALUE)
+    throw SaveFailure(LastErrorText());
+  const char *data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    DWORD chunk = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (!WriteFile(temporary.Handle(), data, chunk, &written, nullptr))
+      throw SaveFailure(LastErrorText());
+    data += written;
+    left -= written;
+  }
+  if (!FlushFileBuffers(temporary.Handle()))
+    throw SaveFailure(LastErrorText());
+  temporary.Close();
+  if (!MoveFileExW(temporary.Path().c_str(), target.wstring().c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    throw SaveFailure(LastErrorText());
+  temporary.Release();
+}
+
+std::filesystem::path ExecutablePath() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length < buffer.size())
+      return std::filesystem::path(std::wstring(buffer.data(), length));
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &file) {
+  HMODULE module = LoadLibraryW(file.wstring().c_str());
+  if (!module)
+    return nullptr;
+  return std::make_shared<WindowsLibrary>(module);
+}
+
+} // namespace Platform

@@ -1,0 +1,150 @@
+#include "DrawingExport.h"
+
+#include "DxfWriter.h"
+#include "ImageSize.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+constexpr double DegreesPerRadian = 57.29577951308232;
+const QString Layer = QStringLiteral("CADOCR");
+
+TPoint3D Midpoint(const TPoint3D &a, const TPoint3D &b) {
+  return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, 0};
+}
+
+} // namespace
+
+double PointDistance(const TPoint3D &p1, const TPoint3D &p2) {
+  return std::sqrt((p1[1] - p2[1]) * (p1[1] - p2[1]) + (p1[0] - p2[0]) * (p1[0] - p2[0]));
+}
+
+double PointAngle(const TPoint3D &p1, const TPoint3D &p2) {
+  const double dx = p2[0] - p1[0];
+  const double dy = p2[1] - p1[1];
+  if (std::fabs(dx) < 0.00001)
+    return p1[1] < p2[1] ? 1.5707963267948966 : 4.71238898038469;
+  if (std::fabs(dy) < 0.00001)
+    return p1[0] < p2[0] ? 0 : 3.141592653589793;
+  const double a = std::fabs(std::atan(dy / dx));
+  if (dx >= 0 && dy >= 0)
+    return a;
+  if (dx < 0 && dy >= 0)
+    return 3.141592653589793 - a;
+  if (dx >= 0 && dy < 0)
+    return 6.283185307179586 - a;
+  return 3.141592653589793 + a;
+}
+
+double RoundTo5Degrees(double degrees) {
+  double q = std::trunc(degrees / 5);
+  if (degrees - 5 * q >= 2.5)
+    q += 1;
+  double d = 5 * q;
+  if (d >= 360)
+    d -= 360;
+  if (d < 0)
+    d += 360;
+  return d;
+}
+
+std::optional<LineRecord> ParseLineRecord(const QString &record, double pictureHeight) {
+  // The text may hold colons and brackets itself, so the coordinates are found
+  // from the end: they start at the fourth "(" counted backwards.
+  qsizetype p = record.size();
+  for (int found = 0; found < 4; ++found) {
+    p = p == 0 ? -1 : record.lastIndexOf(QLatin1Char('('), p - 1);
+    if (p < 0)
+      return std::nullopt;
+  }
+  const qsizetype colon = record.indexOf(QLatin1Char(':'));
+  const qsizetype textStart = colon + 2;
+  const qsizetype textEnd = p - 2; // the ": " before the coordinates is left out
+  if (colon < 0 || textEnd < textStart)
+    return std::nullopt;
+
+  QString coordinates = record.mid(p);
+  coordinates.remove(QLatin1Char('(')).remove(QLatin1Char(' ')).remove(QLatin1Char(')'));
+  const QStringList fields = coordinates.split(QLatin1Char(','));
+  if (fields.size() != 8)
+    return std::nullopt;
+
+  LineRecord line;
+  line.text = record.mid(textStart, textEnd - textStart);
+  const QLocale locale = QLocale::system();
+  for (int corner = 0; corner < 4; ++corner) {
+    bool ok = false;
+    double x = locale.toDouble(fields[2 * corner], &ok);
+    if (!ok)
+      x = 0;
+    double y = locale.toDouble(fields[2 * corner + 1], &ok);
+    if (!ok)
+      y = 0;
+    line.corners[corner] = {x, pictureHeight - y, 0};
+  }
+  return line;
+}
+
+TextPlacement PlaceText(const LineRecord &line, double heightFactor) {
+  const auto &[c1, c2, c3, c4] = line.corners;
+  const auto n = static_cast<double>(line.text.size()); // UTF-16 code units
+  const double top = PointDistance(c1, c2);
+  const double left = PointDistance(c1, c4);
+
+  TextPlacement placement{};
+  double runLength = 0;
+  if (line.text.size() > 1 && left >= 1.4 * top) {
+    // A column of text, read from its top edge down to its bottom edge.
+    const TPoint3D t = Midpoint(c1, c2);
+    const TPoint3D b = Midpoint(c4, c3);
+    placement.rotation = RoundTo5Degrees(PointAngle(t, b) * DegreesPerRadian);
+    placement.insertion = t;
+    runLength = PointDistance(t, b);
+    placement.height = top * heightFactor;
+  } else {
+    const TPoint3D l = Midpoint(c1, c4);
+    const TPoint3D r = Midpoint(c2, c3);
+    placement.rotation = RoundTo5Degrees(PointAngle(l, r) * DegreesPerRadian);
+    placement.insertion = l;
+    runLength = top;
+    placement.height = left * heightFactor;
+  }
+
+  placement.widthFactor = 0.8;
+  if (runLength > 0)
+    placement.widthFactor = (runLength / n) / placement.height;
+  if (placement.widthFactor < 0.5)
+    placement.widthFactor = 0.5;
+  if (placement.widthFactor > 1.0)
+    placement.widthFactor = 1.0;
+  return placement;
+}
+
+void DxfFromLineRecords(const TextList &records, double heightFactor, const QString &fileName) {
+  const double w = ImageWidth;
+  const double h = ImageHeight;
+  TextList drawing;
+  DxfWriteHeader(drawing, {0, 0, 0}, {w, h, 0});
+  DxfWriteStyleTable(drawing, QStringLiteral("Standard"), QStringLiteral("Txt.shx"),
+                     QStringLiteral("BigFont.shx"));
+  DxfBeginEntities(drawing);
+  const QString lineType = QStringLiteral("ByLayer");
+  DxfWriteLine(drawing, {0, 0, 0}, {w, 0, 0}, Layer, lineType, 256);
+  DxfWriteLine(drawing, {w, 0, 0}, {w, h, 0}, Layer, lineType, 256);
+  DxfWriteLine(drawing, {w, h, 0}, {0, h, 0}, Layer, lineType, 256);
+  DxfWriteLine(drawing, {0, h, 0}, {0, 0, 0}, Layer, lineType, 256);
+  for (const QString &record : records) {
+    const std::optional<LineRecord> line = ParseLineRecord(record, h);
+    if (!line)
+      continue;
+    const TextPlacement placement = PlaceText(*line, heightFactor);
+    DxfWriteText(drawing, line->text, placement.insertion, placement.insertion, placement.height,
+                 placement.widthFactor, placement.rotation, 0, 0, QStringLiteral("ML"), Layer,
+                 QStringLiteral("Standard"), 256);
+  }
+  DxfWriteEnd(drawing);
+  SaveTextList(drawing, fileName);
+}

@@ -1,0 +1,39 @@
+// The drawing export: line records become result.dxf, one drawing unit per
+// pixel, origin at the picture's lower left corner, y pointing up.
+#pragma once
+
+#include "TPoint3D.h"
+#include "TextList.h"
+
+#include <optional>
+
+// Builds the drawing of the records for a picture of ImageWidth x ImageHeight
+// pixels and saves it under fileName. A record that does not parse is left
+// out. Throws Platform::Failure when the file cannot be written.
+void DxfFromLineRecords(const TextList &records, double heightFactor, const QString &fileName);
+
+// The distance between two points in the x-y plane.
+double PointDistance(const TPoint3D &p1, const TPoint3D &p2);
+
+// The direction from p1 to p2 in radians, from 0 up to but not including 2 pi.
+double PointAngle(const TPoint3D &p1, const TPoint3D &p2);
+
+// An angle in degrees rounded to a multiple of 5, within 0 to 355.
+double RoundTo5Degrees(double degrees);
+
+// A line record's text and its four corners in drawing coordinates (y turned
+// up with the picture height), or nothing when the record does not parse.
+struct LineRecord {
+  QString text;
+  TPoint3D corners[4];
+};
+std::optional<LineRecord> ParseLineRecord(const QString &record, double pictureHeight);
+
+// Where and how a record's text goes in the drawing.
+struct TextPlacement {
+  TPoint3D insertion;
+  double height;
+  double widthFactor;
+  double rotation; // degrees
+};
+TextPlacement PlaceText(const LineRecord &line, double heightFactor);
