@@ -1,0 +1,23 @@
+#include "Desktop.h"
+#include "Form105.h"
+#include "PelorixApplication.h"
+#include "Style.h"
+#include "UserMessages.h"
+
+#include <exception>
+#include <memory>
+
+int main(int argc, char *argv[]) {
+  ChooseDisplayPlatform();
+  PelorixApplication application(argc, argv);
+  ApplyDarkStyle(application);
+  try {
+    const std::unique_ptr<FileManager> fileManager = SystemFileManager();
+    TForm105 Form105(ProgramEnvironment(*fileManager));
+    Form105.show();
+    return application.exec();
+  } catch (...) {
+    ReportFailure(std::current_exception());
+    return 1;
+  }
+}
