@@ -1,0 +1,182 @@
+#include "OcrEngine.h"
+#include "Failure.h"
+#include "OcrEngineFiles.h"
+#include "Platform.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+
+// All six x87 exceptions masked, 64-bit precision, rounding to nearest, the
+// infinity-control bit set: the engine expects this.
+constexpr std::uint16_t engineX87ControlWord = 0x133F;
+constexpr std::int64_t maxRecognitionLineCount = 1000;
+
+std::string Utf8(const std::filesystem::path &path) {
+  const std::u8string text = path.u8string();
+  return std::string(reinterpret_cast<const char *>(text.data()), text.size());
+}
+
+// Libraries stay loaded for the program's lifetime: the engine may keep threads
+// or caches that must not outlive its code. A failed load is tried again next
+// time, so that an engine copied in later is found.
+std::shared_ptr<Platform::DynamicLibrary> LoadOnce(const std::filesystem::path &file) {
+  static auto *loaded =
+      new std::map<std::filesystem::path, std::shared_ptr<Platform::DynamicLibrary>>;
+  auto found = loaded->find(file);
+  if (found != loaded->end())
+    return found->second;
+  auto library = Platform::LoadDynamicLibrary(file);
+  if (library)
+    loaded->emplace(file, library);
+  return library;
+}
+
+template <typename Function>
+Function Optional(const Platform::DynamicLibrary &library, const char *entryPoint) {
+  return reinterpret_cast<Function>(library.Symbol(entryPoint));
+}
+
+template <typename Function>
+Function Required(const Platform::DynamicLibrary &library, const std::string &libraryName,
+                  const char *entryPoint) {
+  const auto function = Optional<Function>(library, entryPoint);
+  if (!function)
+    throw Platform::Failure(libraryName + " に " + entryPoint + " がありません。");
+  return function;
+}
+
+// The handles of one recognition, released in reverse order of creation on
+// every path once the last line has been read.
+struct EngineObjects {
+  std::int64_t initOptions = 0;
+  std::int64_t pipeline = 0;
+  std::int64_t processOptions = 0;
+  std::int64_t result = 0;
+
+  TReleaseOcrResult releaseResult;
+  TReleaseOcrProcessOptions releaseProcessOptions;
+  TReleaseOcrPipeline releasePipeline;
+  TReleaseOcrInitOptions releaseInitOptions;
+
+  EngineObjects(TReleaseOcrResult result_, TReleaseOcrProcessOptions processOptions_,
+                TReleaseOcrPipeline pipeline_, TReleaseOcrInitOptions initOptions_)
+      : releaseResult(result_), releaseProcessOptions(processOptions_), releasePipeline(pipeline_),
+        releaseInitOptions(initOptions_) {}
+  EngineObjects(const EngineObjects &) = delete;
+  EngineObjects &operator=(const EngineObjects &) = delete;
+
+  ~EngineObjects() {
+    // Cleanup must not replace the failure that may be under way.
+    try {
+      if (result && releaseResult)
+        releaseResult(result);
+      if (processOptions && releaseProcessOptions)
+        releaseProcessOptions(processOptions);
+      if (pipeline && releasePipeline)
+        releasePipeline(pipeline);
+      if (initOptions && releaseInitOptions)
+        releaseInitOptions(initOptions);
+    } catch (...) {
+    }
+  }
+};
+
+} // namespace
+
+OcrEngine::OcrEngine(const std::filesystem::path &library) {
+  Platform::MaskSseExceptions();
+
+  std::vector<std::filesystem::path> candidates{library};
+  name_ = Utf8(library);
+  if (library.empty()) {
+    candidates = DefaultEngineLibraries();
+    name_ = DefaultEngineLibraryName();
+  }
+  for (const auto &candidate : candidates) {
+    library_ = LoadOnce(candidate);
+    if (library_)
+      break;
+  }
+  if (!library_)
+    throw Platform::Failure("Failed to load " + name_ + ".");
+
+  // Looked up in this order, on every load.
+  const Platform::DynamicLibrary &lib = *library_;
+  createOcrInitOptions_ = Required<TCreateOcrInitOptions>(lib, name_, "CreateOcrInitOptions");
+  getOcrLineCount_ = Required<TGetOcrLineCount>(lib, name_, "GetOcrLineCount");
+  getOcrLine_ = Required<TGetOcrLine>(lib, name_, "GetOcrLine");
+  getOcrLineContent_ = Required<TGetOcrLineContent>(lib, name_, "GetOcrLineContent");
+  runOcrPipeline_ = Required<TRunOcrPipeline>(lib, name_, "RunOcrPipeline");
+  createOcrPipeline_ = Required<TCreateOcrPipeline>(lib, name_, "CreateOcrPipeline");
+  createOcrProcessOptions_ =
+      Required<TCreateOcrProcessOptions>(lib, name_, "CreateOcrProcessOptions");
+  ocrInitOptionsSetUseModelDelayLoad_ = Required<TOcrInitOptionsSetUseModelDelayLoad>(
+      lib, name_, "OcrInitOptionsSetUseModelDelayLoad");
+  ocrProcessOptionsSetMaxRecognitionLineCount_ =
+      Required<TOcrProcessOptionsSetMaxRecognitionLineCount>(
+          lib, name_, "OcrProcessOptionsSetMaxRecognitionLineCount");
+  getOcrLineBoundingBox_ = Required<TGetOcrLineBoundingBox>(lib, name_, "GetOcrLineBoundingBox");
+  releaseOcrResult_ = Optional<TReleaseOcrResult>(lib, "ReleaseOcrResult");
+  releaseOcrProcessOptions_ = Optional<TReleaseOcrProcessOptions>(lib, "ReleaseOcrProcessOptions");
+  releaseOcrPipeline_ = Optional<TReleaseOcrPipeline>(lib, "ReleaseOcrPipeline");
+  releaseOcrInitOptions_ = Optional<TReleaseOcrInitOptions>(lib, "ReleaseOcrInitOptions");
+}
+
+void OcrEngine::Recognise(const TOcrImage &image, const std::filesystem::path &modelFile,
+                          const std::string &modelKey, const OcrEngineCallbacks &callbacks) const {
+  const std::string model = EngineFileNameBytes(modelFile);
+
+  // Declared before the objects, so that they are released under the engine's
+  // control word and the caller's word is back afterwards.
+  const Platform::X87ControlWordScope x87(engineX87ControlWord);
+  EngineObjects objects(releaseOcrResult_, releaseOcrProcessOptions_, releaseOcrPipeline_,
+                        releaseOcrInitOptions_);
+
+  createOcrInitOptions_(&objects.initOptions);
+  ocrInitOptionsSetUseModelDelayLoad_(objects.initOptions, 0);
+
+  callbacks.appendMemo("OcrPipeline を作成中 ...");
+  createOcrPipeline_(model.c_str(), modelKey.c_str(), objects.initOptions, &objects.pipeline);
+  callbacks.processPendingEvents();
+
+  createOcrProcessOptions_(&objects.processOptions);
+  ocrProcessOptionsSetMaxRecognitionLineCount_(objects.processOptions, maxRecognitionLineCount);
+
+  std::int64_t code = -1;
+  try {
+    callbacks.appendMemo("OcrPipeline を実行中 ...");
+    code = runOcrPipeline_(objects.pipeline, &image, objects.processOptions, &objects.result);
+  } catch (...) {
+    // Whatever the engine raises, the recognition has failed; the caller hears
+    // of it below like of any failure code.
+    code = -1;
+  }
+  callbacks.processPendingEvents();
+
+  if (code != 0)
+    throw Platform::Failure("文字認識に失敗しました (RunOcrPipeline のコード " +
+                            std::to_string(code) + ")。モデルファイル \"" + Utf8(modelFile) +
+                            "\" とモデルキー (設定ファイルの [OCR] ModelKey) を確認してください。");
+
+  // An engine that writes no count has found no lines.
+  std::int64_t count = 0;
+  getOcrLineCount_(objects.result, &count);
+  if (count <= 0)
+    return;
+  callbacks.clearMemo();
+  for (std::int64_t index = 0; index < count; ++index) {
+    std::int64_t line = 0;
+    getOcrLine_(objects.result, index, &line);
+    if (line == 0)
+      continue;
+    const char *text = nullptr;
+    if (getOcrLineContent_(line, &text) != 0 || !text)
+      continue;
+    const TOcrLineBox *box = nullptr;
+    if (getOcrLineBoundingBox_(line, &box) != 0)
+      box = nullptr;
+    callbacks.line(OcrEngineLine{index, text, box});
+  }
+}

@@ -1,0 +1,26 @@
+#include "OcrEngineFiles.h"
+
+#include <windows.h>
+
+std::string DefaultEngineLibraryName() {
+  return "oneocr.dll";
+}
+
+std::vector<std::filesystem::path> DefaultEngineLibraries() {
+  // The bare name: the system's library search starts in the program folder.
+  return {L"oneocr.dll"};
+}
+
+std::string EngineFileNameBytes(const std::filesystem::path &file) {
+  // The engine opens 8-bit names in the ANSI code page.
+  const std::wstring &wide = file.native();
+  if (wide.empty())
+    return {};
+  const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0)
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), size,
+                        nullptr, nullptr);
+  return bytes;
+}
