@@ -1,13 +1,16 @@
-// pelorix-cli: the drawing from hand-corrected line records, without the window.
+// pelorix-cli: the OCR run without the window, and the drawing from
+// hand-corrected line records.
 #include "DrawingExport.h"
 #include "Failure.h"
 #include "ImageSize.h"
+#include "OcrRun.h"
 #include "Platform.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -64,11 +67,61 @@ void SetPictureSize(const QString &size) {
   ImageHeight = match.captured(2).toInt();
 }
 
+// The run's view without a window: it keeps the picture the outlines are
+// drawn on and shows nothing.
+class SilentView final : public OcrRunView {
+public:
+  QImage &ShowPicture(const QImage &picture) override {
+    picture_ = picture;
+    return picture_;
+  }
+  void SetStatus(const QString &) override {}
+  void Clear() override {}
+  void Append(const QString &) override {}
+  void ProcessPendingEvents() override {}
+
+private:
+  QImage picture_;
+};
+
+// Runs OCR on every picture as the window does; one picture gives result.txt
+// and result.dxf, several give STEM.txt and STEM.dxf each. A picture that fails
+// is reported and the others still run.
+int RunOcrOnPictures(const QStringList &pictures, double heightFactor, const QDir &folder,
+                     const OcrEngineSettings &engine) {
+  int failures = 0;
+  for (const QString &picture : pictures) {
+    const QString stem =
+        pictures.size() == 1 ? QStringLiteral("result") : QFileInfo(picture).completeBaseName();
+    const QString prefix = pictures.size() == 1 ? QString() : picture + QStringLiteral(": ");
+    try {
+      SilentView view;
+      const OcrRunResult result =
+          RunOcr(picture, heightFactor, folder.absoluteFilePath(stem + QStringLiteral(".txt")),
+                 folder.absoluteFilePath(stem + QStringLiteral(".dxf")), view, engine,
+                 OtherExtension::Refuse);
+      for (const QString &record : result.records)
+        std::fprintf(stdout, "%s\n", record.toUtf8().constData());
+      std::fflush(stdout);
+      if (!result.status.isEmpty())
+        std::fprintf(stderr, "%s\n", (prefix + result.status).toUtf8().constData());
+    } catch (const std::exception &error) {
+      PrintError(prefix + QString::fromUtf8(error.what()));
+      ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
+
 int Run(const QStringList &arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
-      "Builds result.dxf from line records (\"n: text: (x1,y1),(x2,y2),(x3,y3),(x4,y4)\"),\n"
-      "for instance from a result.txt corrected by hand."));
+      "pelorix-cli [options] IMAGE...\n"
+      "  Recognises BMP and PNG pictures: result.txt and result.dxf for one picture,\n"
+      "  STEM.txt and STEM.dxf for each of several. Line records go to stdout.\n"
+      "pelorix-cli --records FILE --size WxH [options]\n"
+      "  Builds result.dxf from line records (\"n: text: (x1,y1),(x2,y2),(x3,y3),(x4,y4)\"),\n"
+      "  for instance from a result.txt corrected by hand."));
   parser.addHelpOption();
   const QCommandLineOption records(
       QStringLiteral("records"),
@@ -84,16 +137,47 @@ int Run(const QStringList &arguments) {
       QStringLiteral("0.8"));
   const QCommandLineOption output(
       QStringLiteral("o"),
-      QStringLiteral("Folder to write result.dxf into (default: the current folder)."),
+      QStringLiteral("Folder to write the results into (default: the current folder)."),
       QStringLiteral("DIR"), QStringLiteral("."));
-  parser.addOptions({records, size, heightFactor, output});
+  const QCommandLineOption engine(
+      QStringLiteral("engine"),
+      QStringLiteral("Recognition engine library (default: the platform's, beside the program)."),
+      QStringLiteral("LIBRARY"));
+  const QCommandLineOption model(
+      QStringLiteral("model"),
+      QStringLiteral("Model file (default: oneocr.onemodel beside the program)."),
+      QStringLiteral("FILE"));
+  parser.addOptions({records, size, heightFactor, output, engine, model});
   if (!parser.parse(arguments))
     throw UsageError(parser.errorText().toStdString());
   if (parser.isSet(QStringLiteral("help"))) {
     std::fputs(parser.helpText().toUtf8().constData(), stdout);
     return 0;
   }
-  if (!parser.isSet(records) || !parser.isSet(size))
+
+  if (!parser.isSet(records)) {
+    const QStringList pictures = parser.positionalArguments();
+    if (pictures.isEmpty())
+      throw UsageError("IMAGE... or --records FILE --size WxH expected (see --help)");
+    if (parser.isSet(size))
+      throw UsageError("--size goes with --records only");
+    const double factor =
+        ParseRealOption(parser.value(heightFactor), QStringLiteral("--height-factor"));
+    const QDir folder(parser.value(output));
+    if (!folder.exists())
+      throw Platform::Failure(
+          QStringLiteral("no such folder: %1").arg(parser.value(output)).toStdString());
+    // The settings file beside the program holds the model key, as for the window.
+    OcrEngineSettings settings = DefaultOcrEngineSettings();
+    if (parser.isSet(engine))
+      settings.library = parser.value(engine);
+    if (parser.isSet(model))
+      settings.model = QFileInfo(parser.value(model)).absoluteFilePath();
+    return RunOcrOnPictures(pictures, factor, folder, settings);
+  }
+  if (parser.isSet(engine) || parser.isSet(model))
+    throw UsageError("--engine and --model go with IMAGE... only");
+  if (!parser.isSet(size))
     throw UsageError("--records FILE and --size WxH are required (see --help)");
   if (!parser.positionalArguments().isEmpty())
     throw UsageError("unexpected arguments: " +
