@@ -91,6 +91,21 @@ private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
+// A file that another program holds open (CAD keeps its drawing open) must
+// fail the save with the system's sharing-violation text; replacing it would
+// only report access denied.
+void RequireExclusiveAccess(const std::filesystem::path &target) {
+  HANDLE handle = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return;
+  }
+  DWORD error = GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+    throw SaveFailure(ErrorText(error));
+}
+
 } // namespace
 
 unsigned OutputCodePage() {
@@ -120,6 +135,7 @@ std::string LastErrorText() {
 }
 
 void ReplaceFileContents(const std::filesystem::path &target, std::string_view bytes) {
+  RequireExclusiveAccess(target);
   std::wstring temporaryPath = target.wstring() + L"." + std::to_wstring(GetCurrentProcessId()) +
                                L"." + std::to_wstring(GetTickCount64()) + L".tmp";
   TemporaryFile temporary(temporaryPath);

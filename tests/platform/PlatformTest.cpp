@@ -31,14 +31,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, Cp932,
                                          Cp932Case{u"①", "\x87\x40"}));
 
 TEST(Cp932, CharactersTheCodePageLacksDoNotSurvive) {
-  for (std::u16string text : {u"café", u"😀", u"\xD800"})
+  // The yen sign and the wave dash are mapped to look-alikes that come back as
+  // other characters.
+  for (std::u16string text : {u"café", u"😀", u"\xD800", u"¥", u"\u301C"})
     EXPECT_NE(Platform::DecodeCp932(Platform::EncodeCp932(text)), text);
-}
-
-TEST(Cp932, BytesThatStartNoCharacterDecodeToTheReplacementCharacter) {
-  EXPECT_EQ(Platform::DecodeCp932("A\xA0"
-                                  "B"),
-            u"A\uFFFDB");
 }
 
 std::string Read(const fs::path &file) {
@@ -85,6 +81,17 @@ TEST(Platform, X87ControlWordScopeRestores) {
     }
   }
   EXPECT_EQ(Platform::X87ControlWord(), before);
+}
+
+TEST(Platform, MaskSseExceptionsMasksAllSixAndClearsTheirFlags) {
+  if (Platform::SseControlWord() == 0)
+    GTEST_SKIP() << "no SSE control register on this processor";
+  volatile double zero = 0.0;
+  volatile double quotient = 1.0 / zero; // raises the division-by-zero flag
+  static_cast<void>(quotient);
+  Platform::MaskSseExceptions();
+  EXPECT_EQ(Platform::SseControlWord() & 0x1F80u, 0x1F80u);
+  EXPECT_EQ(Platform::SseControlWord() & 0x3Fu, 0u);
 }
 
 } // namespace

@@ -1,0 +1,197 @@
+// The platform layer against the Windows API itself: the system's converters
+// with their best-fit mapping, the ANSI code page, the save's sharing rules and
+// the system's error texts, and library loading. These tests run once per ANSI
+// code page (1252, 932, and 65001 through a UTF-8 manifest).
+#include "Platform.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The system's own text for an error code, in the user's language, as UTF-8.
+std::string SystemText(DWORD code) {
+  wchar_t *buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+  std::wstring text(buffer, length);
+  LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
+    text.pop_back();
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+std::string Read(const fs::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+class TestFolder {
+public:
+  TestFolder()
+      : path_(fs::temp_directory_path() /
+              ("pelorix-windows-" + std::to_string(std::random_device{}()))) {
+    fs::create_directories(path_);
+  }
+  ~TestFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TestFolder(const TestFolder &) = delete;
+  TestFolder &operator=(const TestFolder &) = delete;
+  const fs::path &Path() const { return path_; }
+  std::size_t FileCount() const {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(path_), fs::directory_iterator()));
+  }
+
+private:
+  fs::path path_;
+};
+
+// A handle held open by "another program" for the length of a test.
+class HeldFile {
+public:
+  HeldFile(const fs::path &file, DWORD access, DWORD share)
+      : handle_(CreateFileW(file.c_str(), access, share, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldFile() {
+    if (handle_ != INVALID_HANDLE_VALUE)
+      CloseHandle(handle_);
+  }
+  HeldFile(const HeldFile &) = delete;
+  HeldFile &operator=(const HeldFile &) = delete;
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+  HANDLE handle_;
+};
+
+TEST(WindowsCp932, CharactersTheCodePageLacksGetTheSystemsBestFit) {
+  EXPECT_EQ(Platform::EncodeCp932(u"café"), "cafe");
+  EXPECT_EQ(Platform::EncodeCp932(u"¥100"), "\\100");
+  EXPECT_EQ(Platform::EncodeCp932(u"😀"), "??");
+}
+
+TEST(WindowsCp932, BytesThatStartNoCharacterDecodeTheSystemsWay) {
+  // A lead byte without its trail byte becomes the code page's default
+  // character, the katakana middle dot.
+  EXPECT_EQ(Platform::DecodeCp932("A\x81"), u"A\u30FB");
+}
+
+// What a text list with Japanese and accented Latin text becomes on disk in
+// each ANSI code page, and what a file without byte-order mark reads as.
+struct AnsiCodePageCase {
+  std::string saved;         // "配管 café" and CR LF
+  std::string withoutBom;    // bytes of "配管 café" in the code page
+  std::u16string readAsText; // those bytes as the system reads them
+};
+
+const std::map<unsigned, AnsiCodePageCase> ansiCodePages = {
+    {932, {"\x94\x7a\x8a\xc7 cafe\r\n", "\x94\x7a\x8a\xc7 cafe", u"配管 cafe"}},
+    {1252, {"?? caf\xE9\r\n", "caf\xE9", u"café"}},
+    {65001,
+     {"\xEF\xBB\xBF\xE9\x85\x8D\xE7\xAE\xA1 caf\xC3\xA9\r\n",
+      "\xE9\x85\x8D\xE7\xAE\xA1 caf\xC3\xA9", u"配管 café"}},
+};
+
+class AnsiCodePage : public testing::Test {
+protected:
+  void SetUp() override {
+    const auto found = ansiCodePages.find(GetACP());
+    if (found == ansiCodePages.end())
+      GTEST_SKIP() << "no expectation for ANSI code page " << GetACP();
+    expected = &found->second;
+  }
+  const AnsiCodePageCase *expected = nullptr;
+};
+
+TEST_F(AnsiCodePage, FilesAreWrittenInIt) {
+  EXPECT_EQ(Platform::OutputCodePage(), GetACP());
+  TestFolder folder;
+  const fs::path file = folder.Path() / "result.txt";
+  Platform::ReplaceFileContents(file, Platform::EncodeForOutput(u"配管 café\r\n"));
+  EXPECT_EQ(Read(file), expected->saved);
+}
+
+TEST_F(AnsiCodePage, FilesWithoutByteOrderMarkAreReadInIt) {
+  EXPECT_EQ(Platform::DecodeWithoutBom(expected->withoutBom), expected->readAsText);
+}
+
+// The other program's handle: reading with sharing as a viewer might, or
+// exclusive as an editor might.
+struct OtherHandle {
+  const char *name;
+  DWORD access;
+  DWORD share;
+};
+
+class HeldOpen : public testing::TestWithParam<OtherHandle> {};
+
+TEST_P(HeldOpen, ASaveFailsWithTheSharingViolationAndLeavesTheOldFileWhole) {
+  TestFolder folder;
+  const fs::path file = folder.Path() / "result.dxf";
+  Platform::ReplaceFileContents(file, "old drawing");
+  {
+    const HeldFile held(file, GetParam().access, GetParam().share);
+    ASSERT_TRUE(held.IsOpen());
+    try {
+      Platform::ReplaceFileContents(file, "new drawing");
+      ADD_FAILURE() << "the save should fail";
+    } catch (const Platform::SaveFailure &failure) {
+      EXPECT_EQ(failure.what(), SystemText(ERROR_SHARING_VIOLATION));
+    }
+  }
+  EXPECT_EQ(Read(file), "old drawing");
+  EXPECT_EQ(folder.FileCount(), 1u);
+
+  Platform::ReplaceFileContents(file, "new drawing");
+  EXPECT_EQ(Read(file), "new drawing");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handles, HeldOpen,
+    testing::Values(OtherHandle{"ReadSharingAll", GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+                    OtherHandle{"ReadSharingRead", GENERIC_READ, FILE_SHARE_READ},
+                    OtherHandle{"Exclusive", GENERIC_READ | GENERIC_WRITE, 0}),
+    [](const testing::TestParamInfo<OtherHandle> &handle) {
+      return std::string(handle.param.name);
+    });
+
+TEST(ReplaceFileContents, AMissingFolderFailsWithTheSystemsText) {
+  const fs::path file = fs::temp_directory_path() / "pelorix-no-such-folder" / "result.txt";
+  try {
+    Platform::ReplaceFileContents(file, "x");
+    ADD_FAILURE() << "the save should fail";
+  } catch (const Platform::SaveFailure &failure) {
+    EXPECT_EQ(failure.what(), SystemText(ERROR_PATH_NOT_FOUND));
+  }
+}
+
+TEST(LoadDynamicLibrary, FindsSystemLibrariesAndTheirEntryPointsByName) {
+  const auto kernel = Platform::LoadDynamicLibrary(L"kernel32.dll");
+  ASSERT_TRUE(kernel);
+  EXPECT_NE(kernel->Symbol("GetACP"), nullptr);
+  EXPECT_EQ(kernel->Symbol("PelorixNoSuchEntryPoint"), nullptr);
+  EXPECT_EQ(Platform::LoadDynamicLibrary(L"pelorix-no-such-library.dll"), nullptr);
+}
+
+} // namespace
