@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -122,6 +123,15 @@ protected:
   }
   const AnsiCodePageCase *expected = nullptr;
 };
+
+// The Wine stage runs these tests under several code pages and says which one
+// each run must have, so that a run cannot silently test the wrong one.
+TEST(AnsiCodePageOfThisRun, IsTheOneTheRunAsksFor) {
+  const char *expected = std::getenv("PELORIX_EXPECTED_ACP");
+  if (!expected)
+    GTEST_SKIP() << "PELORIX_EXPECTED_ACP is not set";
+  EXPECT_EQ(GetACP(), std::stoul(expected));
+}
 
 TEST_F(AnsiCodePage, FilesAreWrittenInIt) {
   EXPECT_EQ(Platform::OutputCodePage(), GetACP());
