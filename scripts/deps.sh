@@ -14,7 +14,7 @@ packages=(
   fonts-noto-cjk
   # tests
   libgtest-dev libgmock-dev python3 python3-ezdxf python3-pil
-  xvfb xauth xdotool xclip imagemagick
+  xvfb xauth xdotool xclip imagemagick dbus-daemon
 )
 
 missing=()
