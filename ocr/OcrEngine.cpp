@@ -3,6 +3,7 @@
 #include "OcrEngineFiles.h"
 #include "Platform.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -165,6 +166,8 @@ void OcrEngine::Recognise(const TOcrImage &image, const std::filesystem::path &m
   getOcrLineCount_(objects.result, &count);
   if (count <= 0)
     return;
+  // Never more lines than were asked for, whatever count the engine claims.
+  count = std::min(count, maxRecognitionLineCount);
   callbacks.clearMemo();
   for (std::int64_t index = 0; index < count; ++index) {
     std::int64_t line = 0;

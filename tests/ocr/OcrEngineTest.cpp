@@ -108,6 +108,15 @@ TEST_F(OcrEngineTest, ALineCountOfZeroIsARecognitionWithoutLines) {
   EXPECT_EQ(LiveObjects(SCRIPTED_OCR), 0);
 }
 
+TEST_F(OcrEngineTest, NeverMoreLinesThanAskedFor) {
+  std::string lines;
+  for (int i = 0; i < 1001; ++i)
+    lines += std::string(i ? "," : "") + R"({"text": "t", "box": [0,0,1,0,1,1,0,1]})";
+  Recognise(R"("run": 0, "count": 1001, "lines": [)" + lines + "]");
+  EXPECT_EQ(recorder.events.size(), progressOnly.size() + 1 + 1000);
+  EXPECT_EQ(recorder.events.back(), "line 999 \"t\" 0.000000 1.000000");
+}
+
 struct FailedRun {
   const char *run;
   const char *code;
