@@ -64,6 +64,18 @@ public:
 // when it cannot be loaded. Unloaded when the last reference goes.
 std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &file);
 
+// --- Windows Explorer -----------------------------------------------------
+
+// The parameter text that has Explorer open a folder (given with its trailing
+// separator) with one of its files selected: "/select," and the path, with no
+// quotes even when the path holds blanks or commas.
+std::u16string ExplorerSelectParameters(std::u16string_view folder, std::u16string_view fileName);
+
+// Asks the shell to open explorer.exe with the parameter text and returns at
+// once; the outcome is not looked at. Other systems have no Explorer and start
+// nothing: the window reaches their file managers itself.
+void StartExplorer(std::u16string_view parameters);
+
 // --- Floating point -------------------------------------------------------
 
 // Masks all six SSE floating-point exceptions and clears their pending flags

@@ -188,4 +188,6 @@ std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &
   return std::make_shared<PosixLibrary>(handle);
 }
 
+void StartExplorer(std::u16string_view) {}
+
 } // namespace Platform

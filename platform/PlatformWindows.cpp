@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <vector>
 
 namespace Platform {
@@ -175,6 +177,11 @@ std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &
   if (!module)
     return nullptr;
   return std::make_shared<WindowsLibrary>(module);
+}
+
+void StartExplorer(std::u16string_view parameters) {
+  const std::wstring text(parameters.begin(), parameters.end());
+  ShellExecuteW(nullptr, L"open", L"explorer.exe", text.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
 } // namespace Platform

@@ -83,6 +83,25 @@ TEST(Platform, X87ControlWordScopeRestores) {
   EXPECT_EQ(Platform::X87ControlWord(), before);
 }
 
+struct ExplorerCase {
+  std::u16string folder;
+  std::u16string fileName;
+  std::u16string parameters;
+};
+
+class ExplorerSelect : public testing::TestWithParam<ExplorerCase> {};
+
+TEST_P(ExplorerSelect, NamesTheFileAfterSelectWithoutQuotes) {
+  EXPECT_EQ(Platform::ExplorerSelectParameters(GetParam().folder, GetParam().fileName),
+            GetParam().parameters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ExplorerSelect,
+                         testing::Values(ExplorerCase{u"C:\\Pelorix\\", u"result.dxf",
+                                                      u"/select,C:\\Pelorix\\result.dxf"},
+                                         ExplorerCase{u"D:\\CAD 図面, 2024\\", u"result.txt",
+                                                      u"/select,D:\\CAD 図面, 2024\\result.txt"}));
+
 TEST(Platform, MaskSseExceptionsMasksAllSixAndClearsTheirFlags) {
   if (Platform::SseControlWord() == 0)
     GTEST_SKIP() << "no SSE control register on this processor";
