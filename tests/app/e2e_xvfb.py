@@ -2,8 +2,9 @@
 """End to end: the real program in a real X server (Xvfb, started here), with
 the real clipboard (xclip) and real keystrokes (xdotool) and the Tesseract
 engine. A snip of Japanese and English text goes on the clipboard, Ctrl+V is
-pressed in the window, the question is answered with Enter (Yes), and then
-result.txt and result.dxf in the program folder are checked.
+pressed in the window with the focus in an edit field, the question is
+answered with Enter (Yes), and then result.txt and result.dxf in the program
+folder are checked.
 
 The program and the engine are copied into a temporary folder and run from
 there, so that the run writes nothing beside the build.
@@ -166,6 +167,10 @@ def main():
 
         xdotool(environment, 'windowfocus', '--sync', main_window)
         time.sleep(0.5)
+        # The keys go to the height factor field, which would paste text with
+        # Ctrl+V if the window's shortcut did not take it first.
+        xdotool(environment, 'mousemove', '--window', main_window, '206', '13', 'click', '1')
+        time.sleep(0.3)
         xdotool(environment, 'key', '--clearmodifiers', 'ctrl+v')
 
         question = wait_for('the question', lambda: find_window(environment, '^Pelorix$'), 30)[0]
