@@ -1,24 +1,19 @@
 #include "Desktop.h"
 
-#include <windows.h>
-
-#include <shellapi.h>
+#include "Platform.h"
 
 namespace {
 
-void StartExplorer(const QString &parameters) {
-  // Explorer is an outside program: its result is not looked at.
-  ShellExecuteW(nullptr, L"open", L"explorer.exe",
-                reinterpret_cast<const wchar_t *>(parameters.utf16()), nullptr, SW_SHOWNORMAL);
+std::u16string_view Utf16(const QString &text) {
+  return {reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 class Explorer final : public FileManager {
 public:
   void ShowItem(const QString &folder, const QString &fileName) override {
-    // No quotes, even when the folder holds blanks or commas.
-    StartExplorer(QStringLiteral("/select,") + folder + fileName);
+    Platform::StartExplorer(Platform::ExplorerSelectParameters(Utf16(folder), Utf16(fileName)));
   }
-  void ShowFolder(const QString &folder) override { StartExplorer(folder); }
+  void ShowFolder(const QString &folder) override { Platform::StartExplorer(Utf16(folder)); }
 };
 
 } // namespace
