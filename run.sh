@@ -7,9 +7,8 @@ scripts/deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELORIX_BUILD_TESTS=OFF >/dev/null
 cmake --build build-release -j"$(nproc)"
 
-if [ -x build-release/bin/Pelorix ]; then
-  exec build-release/bin/Pelorix "$@"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: start build-release/bin/Pelorix from a desktop session." >&2
+  exit 1
 fi
-# Without the window: the drawing of the sample records.
-build-release/bin/pelorix-cli --records samples/result.txt --size 640x200 -o build-release
-echo "The drawing of samples/result.txt went to build-release/result.dxf"
+exec build-release/bin/Pelorix "$@"
