@@ -27,6 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Cp932,
                          testing::Values(Cp932Case{u"", ""}, Cp932Case{u"A-102 1:50", "A-102 1:50"},
                                          Cp932Case{u"配管", "\x94\x7a\x8a\xc7"},
                                          Cp932Case{u"ｱｲ", "\xb1\xb2"},
+                                         Cp932Case{u"ひらカナ", "\x82\xd0\x82\xe7\x83\x4a\x83\x69"},
                                          Cp932Case{u"φ２５", "\x83\xd3\x82\x51\x82\x54"},
                                          Cp932Case{u"①", "\x87\x40"}));
 
