@@ -1,0 +1,227 @@
+#!/usr/bin/python3
+"""Scores Pelorix's recognition against plain Tesseract on rendered snips.
+
+For every snip of make_snips.py it runs, each as a whole process,
+  - Pelorix: `pelorix-cli IMAGE` when the build has it, else the engine
+    library through `oneocr-driver LIBRARY IMAGE` (the same line records);
+  - plain Tesseract: `tesseract IMAGE OUT -l jpn+eng txt tsv`,
+and prints, per engine and per kind of snip:
+  CER      character error rate: edit distance of each true line to the text
+           of the lines found over it, plus every character found where no
+           text is, over the number of true characters (runs of white space
+           count as one space);
+  recall   share of true lines with a found box overlapping them by an
+           intersection over union of at least 0.25;
+  dir      share of those whose found direction (corner 1 to corner 2) lies
+           within 10 degrees of the true one;
+  s/snip   median wall time of one process.
+
+    run_bench.py [--build DIR] [--snips DIR] [--engine cli|driver]
+"""
+
+import argparse
+import json
+import math
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RECORD = re.compile(r"^(\d+): (.*): \((-?\d+),(-?\d+)\),\((-?\d+),(-?\d+)\),"
+                    r"\((-?\d+),(-?\d+)\),\((-?\d+),(-?\d+)\)$")
+MIN_IOU = 0.25
+MAX_ANGLE = 10.0
+
+
+def normalise(text):
+    return " ".join(text.split())
+
+
+def edit_distance(a, b):
+    previous = list(range(len(b) + 1))
+    for i, ca in enumerate(a, 1):
+        current = [i]
+        for j, cb in enumerate(b, 1):
+            current.append(min(previous[j] + 1, current[j - 1] + 1,
+                               previous[j - 1] + (ca != cb)))
+        previous = current
+    return previous[-1]
+
+
+def bounds(quad):
+    xs, ys = quad[0::2], quad[1::2]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def iou(a, b):
+    ax0, ay0, ax1, ay1 = bounds(a)
+    bx0, by0, bx1, by1 = bounds(b)
+    w = min(ax1, bx1) - max(ax0, bx0)
+    h = min(ay1, by1) - max(ay0, by0)
+    if w <= 0 or h <= 0:
+        return 0.0
+    inter = w * h
+    union = (ax1 - ax0) * (ay1 - ay0) + (bx1 - bx0) * (by1 - by0) - inter
+    return inter / union if union > 0 else 0.0
+
+
+def direction(quad):
+    return math.degrees(math.atan2(quad[3] - quad[1], quad[2] - quad[0]))
+
+
+def parse_records(stdout):
+    lines = []
+    for raw in stdout.splitlines():
+        match = RECORD.match(raw.rstrip("\r"))
+        if match:
+            lines.append({"text": match.group(2),
+                          "box": [int(match.group(i)) for i in range(3, 11)]})
+    return lines
+
+
+def run_timed(command):
+    start = time.perf_counter()
+    done = subprocess.run(command, capture_output=True, text=True, encoding="utf-8",
+                          errors="replace")
+    return done, time.perf_counter() - start
+
+
+def run_pelorix(command, image):
+    done, seconds = run_timed(command + [image])
+    if done.returncode != 0:
+        print(f"  {os.path.basename(image)}: exit {done.returncode}: {done.stderr.strip()[:200]}",
+              file=sys.stderr)
+    return parse_records(done.stdout), seconds
+
+
+def run_tesseract(image, workdir):
+    base = os.path.join(workdir, "out")
+    done, seconds = run_timed(["tesseract", image, base, "-l", "jpn+eng", "txt", "tsv"])
+    if done.returncode != 0:
+        return [], seconds
+    # The text output keeps Tesseract's own spacing; the TSV gives the boxes.
+    with open(base + ".txt", encoding="utf-8") as text_file:
+        texts = [line for line in text_file.read().splitlines() if line.strip()]
+    boxes = []
+    with open(base + ".tsv", encoding="utf-8") as tsv_file:
+        rows = [row.split("\t") for row in tsv_file.read().splitlines()[1:]]
+    words = {}
+    for row in rows:
+        if len(row) < 12:
+            continue
+        key = tuple(row[1:5])
+        if row[0] == "4":
+            left, top, width, height = map(int, row[6:10])
+            boxes.append((key, [left, top, left + width, top, left + width, top + height,
+                                left, top + height]))
+        elif row[0] == "5" and row[11].strip():
+            words.setdefault(key, []).append(row[11])
+    boxes = [(key, box) for key, box in boxes if key in words]
+    lines = []
+    for index, (key, box) in enumerate(boxes):
+        text = texts[index] if len(texts) == len(boxes) else " ".join(words[key])
+        lines.append({"text": text, "box": box})
+    return lines, seconds
+
+
+def score(truth, found):
+    """Edits, true characters, true lines, lines found, directions right."""
+    owner = []
+    for line in found:
+        best, best_iou = None, 0.0
+        for index, true_line in enumerate(truth):
+            value = iou(line["box"], true_line["box"])
+            if value > best_iou:
+                best, best_iou = index, value
+        owner.append(best)
+    edits = sum(len(normalise(line["text"])) for line, who in zip(found, owner) if who is None)
+    chars = recalled = right_direction = 0
+    for index, true_line in enumerate(truth):
+        mine = [line for line, who in zip(found, owner) if who == index]
+        mine.sort(key=lambda line: bounds(line["box"])[0])
+        text = normalise(" ".join(line["text"] for line in mine))
+        want = normalise(true_line["text"])
+        edits += edit_distance(want, text)
+        chars += len(want)
+        overlapping = [line for line in found if iou(line["box"], true_line["box"]) >= MIN_IOU]
+        if overlapping:
+            recalled += 1
+            best = max(overlapping, key=lambda line: iou(line["box"], true_line["box"]))
+            angle = abs(direction(best["box"]) - direction(true_line["box"])) % 360
+            if min(angle, 360 - angle) <= MAX_ANGLE:
+                right_direction += 1
+    return edits, chars, len(truth), recalled, right_direction
+
+
+def summarise(name, rows):
+    edits = sum(row[0] for row in rows)
+    chars = sum(row[1] for row in rows)
+    lines = sum(row[2] for row in rows)
+    recalled = sum(row[3] for row in rows)
+    right = sum(row[4] for row in rows)
+    seconds = statistics.median(row[5] for row in rows)
+    return (f"| {name} | {edits / chars:.3f} | {recalled / lines:.3f} | "
+            f"{right / max(recalled, 1):.3f} | {seconds:.2f} |")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build"),
+                        help="build folder holding bin/ (default: ../build)")
+    parser.add_argument("--snips", help="folder of make_snips.py output (default: BUILD/bench-snips)")
+    parser.add_argument("--engine", choices=["cli", "driver"],
+                        help="how to run Pelorix (default: cli when built, else driver)")
+    parser.add_argument("--show", action="store_true", help="print every snip's lines")
+    parser.add_argument("--skip-tesseract", action="store_true", help="score Pelorix alone")
+    args = parser.parse_args()
+
+    bin_dir = os.path.join(os.path.abspath(args.build), "bin")
+    cli = os.path.join(bin_dir, "pelorix-cli")
+    engine = args.engine or ("cli" if os.path.exists(cli) else "driver")
+    if engine == "cli":
+        pelorix = [cli]
+    else:
+        pelorix = [os.path.join(bin_dir, "oneocr-driver"), os.path.join(bin_dir, "liboneocr.so")]
+
+    snips_dir = args.snips or os.path.join(os.path.abspath(args.build), "bench-snips")
+    truth_file = os.path.join(snips_dir, "truth.json")
+    if not os.path.exists(truth_file):
+        subprocess.run([sys.executable, os.path.join(HERE, "make_snips.py"), snips_dir], check=True)
+    with open(truth_file, encoding="utf-8") as source:
+        snips = json.load(source)
+
+    results = {"Pelorix": {}} if args.skip_tesseract else {"Pelorix": {}, "tesseract": {}}
+    with tempfile.TemporaryDirectory() as workdir:
+        for snip in snips:
+            image = os.path.join(snips_dir, snip["image"])
+            runners = {"Pelorix": lambda: run_pelorix(pelorix, image),
+                       "tesseract": lambda: run_tesseract(image, workdir)}
+            for name in results:
+                found, seconds = runners[name]()
+                row = score(snip["lines"], found) + (seconds,)
+                results[name].setdefault(snip["kind"], []).append(row)
+                if args.show:
+                    print(f"{name} {snip['image']}: CER {row[0]}/{row[1]} recall {row[3]}/{row[2]}")
+                    for line in found:
+                        print(f"    {line['text']}  {line['box']}")
+
+    print(f"Pelorix run as: {' '.join(os.path.basename(part) for part in pelorix)} IMAGE")
+    print(f"{len(snips)} snips\n")
+    print("| engine | CER | line recall | direction | s/snip |")
+    print("|---|---|---|---|---|")
+    for name, kinds in results.items():
+        print(summarise(name, [row for rows in kinds.values() for row in rows]))
+    print("\nBy kind of snip:\n")
+    print("| engine, kind | CER | line recall | direction | s/snip |")
+    print("|---|---|---|---|---|")
+    for name, kinds in results.items():
+        for kind, rows in kinds.items():
+            print(summarise(f"{name}, {kind}", rows))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,417 @@
+// The engine library as the binding meets it: loaded at run time, reached only
+// through its exported entry points.
+#include <OcrEngineApi.h>
+
+#include <gtest/gtest.h>
+
+#include <leptonica/allheaders.h>
+
+#include <dlfcn.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Engine {
+  TCreateOcrInitOptions createInitOptions = nullptr;
+  TOcrInitOptionsSetUseModelDelayLoad setUseModelDelayLoad = nullptr;
+  TCreateOcrPipeline createPipeline = nullptr;
+  TCreateOcrProcessOptions createProcessOptions = nullptr;
+  TOcrProcessOptionsSetMaxRecognitionLineCount setMaxLineCount = nullptr;
+  TRunOcrPipeline run = nullptr;
+  TGetOcrLineCount lineCount = nullptr;
+  TGetOcrLine line = nullptr;
+  TGetOcrLineContent content = nullptr;
+  TGetOcrLineBoundingBox boundingBox = nullptr;
+  TReleaseOcrResult releaseResult = nullptr;
+  TReleaseOcrProcessOptions releaseProcessOptions = nullptr;
+  TReleaseOcrPipeline releasePipeline = nullptr;
+  TReleaseOcrInitOptions releaseInitOptions = nullptr;
+
+  bool Complete() const {
+    return createInitOptions && setUseModelDelayLoad && createPipeline && createProcessOptions &&
+           setMaxLineCount && run && lineCount && line && content && boundingBox && releaseResult &&
+           releaseProcessOptions && releasePipeline && releaseInitOptions;
+  }
+};
+
+template <class T> void Find(void *library, const char *name, T &address) {
+  address = reinterpret_cast<T>(dlsym(library, name));
+}
+
+// Loaded once; the library stays loaded, as it does in the program.
+const Engine &TheEngine() {
+  static const Engine engine = [] {
+    Engine loaded;
+    void *library = dlopen(ONEOCR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      return loaded;
+    }
+    Find(library, "CreateOcrInitOptions", loaded.createInitOptions);
+    Find(library, "OcrInitOptionsSetUseModelDelayLoad", loaded.setUseModelDelayLoad);
+    Find(library, "CreateOcrPipeline", loaded.createPipeline);
+    Find(library, "CreateOcrProcessOptions", loaded.createProcessOptions);
+    Find(library, "OcrProcessOptionsSetMaxRecognitionLineCount", loaded.setMaxLineCount);
+    Find(library, "RunOcrPipeline", loaded.run);
+    Find(library, "GetOcrLineCount", loaded.lineCount);
+    Find(library, "GetOcrLine", loaded.line);
+    Find(library, "GetOcrLineContent", loaded.content);
+    Find(library, "GetOcrLineBoundingBox", loaded.boundingBox);
+    Find(library, "ReleaseOcrResult", loaded.releaseResult);
+    Find(library, "ReleaseOcrProcessOptions", loaded.releaseProcessOptions);
+    Find(library, "ReleaseOcrPipeline", loaded.releasePipeline);
+    Find(library, "ReleaseOcrInitOptions", loaded.releaseInitOptions);
+    return loaded;
+  }();
+  return engine;
+}
+
+bool JapaneseModelInstalled() {
+  const char *prefix = std::getenv("TESSDATA_PREFIX");
+  return std::filesystem::exists("/usr/share/tesseract-ocr/5/tessdata/jpn.traineddata") ||
+         (prefix != nullptr &&
+          std::filesystem::exists(std::filesystem::path(prefix) / "jpn.traineddata"));
+}
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bgrx;
+
+  TOcrImage Image() {
+    return {3,
+            width,
+            height,
+            0,
+            static_cast<std::int64_t>(width) * 4,
+            bgrx.empty() ? nullptr : bgrx.data()};
+  }
+};
+
+// Leptonica keeps a 32-bit pixel as red, green, blue, alpha from the high byte down.
+Picture ReadPicture(const std::string &path) {
+  Picture picture;
+  PIX *read = pixRead(path.c_str());
+  if (read == nullptr) {
+    return picture;
+  }
+  PIX *colour = pixConvertTo32(read);
+  pixDestroy(&read);
+  picture.width = static_cast<int>(pixGetWidth(colour));
+  picture.height = static_cast<int>(pixGetHeight(colour));
+  picture.bgrx.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
+  for (int y = 0; y < picture.height; ++y) {
+    const l_uint32 *line = pixGetData(colour) + static_cast<std::ptrdiff_t>(y) * pixGetWpl(colour);
+    for (int x = 0; x < picture.width; ++x) {
+      std::uint8_t *out = &picture.bgrx[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+      out[0] = static_cast<std::uint8_t>(line[x] >> 8);
+      out[1] = static_cast<std::uint8_t>(line[x] >> 16);
+      out[2] = static_cast<std::uint8_t>(line[x] >> 24);
+      out[3] = 255;
+    }
+  }
+  pixDestroy(&colour);
+  return picture;
+}
+
+struct TrueLine {
+  float left, top, right, bottom;
+  std::u32string text;
+};
+
+std::u32string Utf32(const std::string &text) {
+  std::u32string codes;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t code = lead & (extra == 0 ? 0x7Fu : 0x3Fu >> extra);
+    for (int i = 1; i <= extra && at + i < text.size(); ++i) {
+      code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+    }
+    codes.push_back(code);
+    at += static_cast<std::size_t>(extra) + 1;
+  }
+  return codes;
+}
+
+std::vector<TrueLine> ReadTruth(const std::string &path) {
+  std::vector<TrueLine> lines;
+  std::ifstream in(path);
+  std::string row;
+  while (std::getline(in, row)) {
+    const std::size_t tab = row.find('\t');
+    if (tab == std::string::npos) {
+      continue;
+    }
+    TrueLine line{};
+    std::istringstream numbers(row.substr(0, tab));
+    numbers >> line.left >> line.top >> line.right >> line.bottom;
+    line.text = Utf32(row.substr(tab + 1));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::size_t EditDistance(const std::u32string &a, const std::u32string &b) {
+  std::vector<std::size_t> previous(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) {
+    previous[j] = j;
+  }
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::vector<std::size_t> current(b.size() + 1);
+    current[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      current[j] = std::min(
+          {previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+    }
+    previous = current;
+  }
+  return previous[b.size()];
+}
+
+struct FoundLine {
+  std::string text;
+  TOcrLineBox box;
+};
+
+// One run the way the binding makes it, with everything released afterwards.
+struct Recognition {
+  std::int64_t code = -1;
+  std::int64_t result = 0;
+  std::vector<FoundLine> lines;
+};
+
+Recognition Recognise(TOcrImage image, std::int64_t maxLines = 1000,
+                      const char *model = "oneocr.onemodel", bool delayLoad = false) {
+  const Engine &engine = TheEngine();
+  Recognition run;
+  std::int64_t init = 0;
+  std::int64_t pipeline = 0;
+  std::int64_t process = 0;
+  engine.createInitOptions(&init);
+  engine.setUseModelDelayLoad(init, delayLoad ? 1 : 0);
+  engine.createPipeline(model, "", init, &pipeline);
+  engine.createProcessOptions(&process);
+  engine.setMaxLineCount(process, maxLines);
+  run.code = engine.run(pipeline, &image, process, &run.result);
+  std::int64_t count = 0;
+  if (run.code == 0 && engine.lineCount(run.result, &count) == 0) {
+    for (std::int64_t index = 0; index < count; ++index) {
+      std::int64_t line = 0;
+      const char *text = nullptr;
+      const TOcrLineBox *box = nullptr;
+      if (engine.line(run.result, index, &line) == 0 && engine.content(line, &text) == 0 &&
+          engine.boundingBox(line, &box) == 0) {
+        run.lines.push_back({text, *box});
+      }
+    }
+  }
+  engine.releaseResult(run.result);
+  engine.releaseProcessOptions(process);
+  engine.releasePipeline(pipeline);
+  engine.releaseInitOptions(init);
+  return run;
+}
+
+class EngineTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(TheEngine().Complete()) << "cannot load every entry point of " ONEOCR_LIBRARY;
+    if (!JapaneseModelInstalled()) {
+      GTEST_SKIP() << "Tesseract's Japanese model (tesseract-ocr-jpn) is not installed";
+    }
+  }
+
+  static Picture Fixture(const std::string &name) {
+    Picture picture = ReadPicture(ENGINE_FIXTURES "/" + name + ".png");
+    EXPECT_FALSE(picture.bgrx.empty()) << "cannot read the picture " << name;
+    return picture;
+  }
+};
+
+class RecognitionTest : public EngineTest, public testing::WithParamInterface<const char *> {};
+
+// Each true line is found in reading order, with nearly its text and its ink
+// box, corners clockwise from the top left.
+TEST_P(RecognitionTest, FindsEveryLineWithItsTextAndBox) {
+  Picture picture = Fixture(GetParam());
+  const std::vector<TrueLine> truth =
+      ReadTruth(ENGINE_FIXTURES "/" + std::string(GetParam()) + ".lines");
+  ASSERT_FALSE(truth.empty());
+  const Recognition run = Recognise(picture.Image());
+  ASSERT_EQ(run.code, 0);
+  ASSERT_EQ(run.lines.size(), truth.size());
+  constexpr float kPixels = 3;
+  for (std::size_t i = 0; i < truth.size(); ++i) {
+    const TrueLine &want = truth[i];
+    const FoundLine &got = run.lines[i];
+    SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + got.text);
+    EXPECT_LE(EditDistance(Utf32(got.text), want.text),
+              std::max<std::size_t>(1, want.text.size() / 5));
+    EXPECT_NEAR(got.box.x1, want.left, kPixels);
+    EXPECT_NEAR(got.box.y1, want.top, kPixels);
+    EXPECT_NEAR(got.box.x2, want.right, kPixels);
+    EXPECT_NEAR(got.box.y2, want.top, kPixels);
+    EXPECT_NEAR(got.box.x3, want.right, kPixels);
+    EXPECT_NEAR(got.box.y3, want.bottom, kPixels);
+    EXPECT_NEAR(got.box.x4, want.left, kPixels);
+    EXPECT_NEAR(got.box.y4, want.bottom, kPixels);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Snips, RecognitionTest, testing::Values("light", "dark"));
+
+TEST_F(EngineTest, MaxLineCountKeepsTheFirstLines) {
+  Picture picture = Fixture("light");
+  const Recognition all = Recognise(picture.Image());
+  ASSERT_EQ(all.code, 0);
+  ASSERT_GT(all.lines.size(), 2u);
+  const Recognition two = Recognise(picture.Image(), 2);
+  ASSERT_EQ(two.code, 0);
+  ASSERT_EQ(two.lines.size(), 2u);
+  EXPECT_EQ(two.lines[0].text, all.lines[0].text);
+  EXPECT_EQ(two.lines[1].text, all.lines[1].text);
+  EXPECT_TRUE(Recognise(picture.Image(), 0).lines.empty());
+}
+
+struct FailedRunCase {
+  const char *name;
+  TOcrImage image;
+  bool pipeline; // false: the run gets handle 0
+};
+
+// Names the case in test listings (and in CTest) instead of dumping its bytes.
+void PrintTo(const FailedRunCase &param, std::ostream *out) {
+  *out << param.name;
+}
+
+std::uint8_t gPixels[16 * 16 * 4];
+
+class FailedRunTest : public EngineTest, public testing::WithParamInterface<FailedRunCase> {};
+
+TEST_P(FailedRunTest, GivesACodeAndNoResult) {
+  const Engine &engine = TheEngine();
+  std::int64_t pipeline = 0;
+  if (GetParam().pipeline) {
+    ASSERT_EQ(engine.createPipeline("oneocr.onemodel", "", 0, &pipeline), 0);
+  }
+  std::int64_t result = 0;
+  const TOcrImage image = GetParam().image;
+  EXPECT_NE(engine.run(pipeline, &image, 0, &result), 0);
+  EXPECT_EQ(result, 0);
+  engine.releasePipeline(pipeline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedRunTest,
+    testing::Values(FailedRunCase{"EmptyPicture", {3, 0, 0, 0, 0, nullptr}, true},
+                    FailedRunCase{"NoPixels", {3, 16, 16, 0, 64, nullptr}, true},
+                    FailedRunCase{"OtherKind", {1, 16, 16, 0, 64, gPixels}, true},
+                    FailedRunCase{"RowsTooShort", {3, 16, 16, 0, 32, gPixels}, true},
+                    FailedRunCase{"NoPipeline", {3, 16, 16, 0, 64, gPixels}, false}));
+
+TEST_F(EngineTest, EmptyPictureIsCodeOne) {
+  std::int64_t pipeline = 0;
+  ASSERT_EQ(TheEngine().createPipeline("oneocr.onemodel", "", 0, &pipeline), 0);
+  std::int64_t result = 0;
+  const TOcrImage image{3, 0, 0, 0, 0, nullptr};
+  EXPECT_EQ(TheEngine().run(pipeline, &image, 0, &result), 1);
+  TheEngine().releasePipeline(pipeline);
+}
+
+// A folder given as the model holds the models; one without them fails the
+// pipeline, at once or, when loading is put off, at the run.
+TEST_F(EngineTest, ModelFolderWithoutModelsFailsThePipeline) {
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("oneocr-empty-" + std::to_string(getpid()));
+  std::filesystem::create_directories(empty);
+  std::int64_t pipeline = 0;
+  EXPECT_NE(TheEngine().createPipeline(empty.c_str(), "", 0, &pipeline), 0);
+  EXPECT_EQ(pipeline, 0);
+
+  Picture picture = Fixture("light");
+  EXPECT_NE(Recognise(picture.Image(), 1000, empty.c_str(), false).code, 0);
+  EXPECT_NE(Recognise(picture.Image(), 1000, empty.c_str(), true).code, 0);
+  std::filesystem::remove(empty);
+}
+
+TEST_F(EngineTest, StaleAndUnknownHandlesAreRefused) {
+  const Engine &engine = TheEngine();
+  Picture picture = Fixture("light");
+  std::int64_t pipeline = 0;
+  ASSERT_EQ(engine.createPipeline("oneocr.onemodel", "", 0, &pipeline), 0);
+  const TOcrImage image = picture.Image();
+  std::int64_t result = 0;
+  ASSERT_EQ(engine.run(pipeline, &image, 0, &result), 0);
+  std::int64_t count = 0;
+  ASSERT_EQ(engine.lineCount(result, &count), 0);
+  ASSERT_GT(count, 0);
+  std::int64_t line = 0;
+  ASSERT_EQ(engine.line(result, 0, &line), 0);
+
+  std::int64_t beyond = 7;
+  EXPECT_NE(engine.line(result, count, &beyond), 0);
+  EXPECT_EQ(beyond, 0);
+
+  engine.releaseResult(result);
+  const char *text = "untouched";
+  EXPECT_NE(engine.content(line, &text), 0);
+  EXPECT_EQ(text, nullptr);
+  EXPECT_NE(engine.lineCount(result, &count), 0);
+  EXPECT_NE(engine.run(pipeline + 8, &image, 0, &result), 0);
+  engine.releasePipeline(pipeline);
+  EXPECT_NE(engine.run(pipeline, &image, 0, &result), 0);
+}
+
+int ThreadCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto &entry :
+       std::filesystem::directory_iterator("/proc/self/task")) {
+    ++count;
+  }
+  return count;
+}
+
+// Tesseract would otherwise start a pool of threads for its network.
+TEST_F(EngineTest, RecognitionStaysOnTheCallingThread) {
+  Picture picture = Fixture("dark");
+  const int before = ThreadCount();
+  ASSERT_EQ(Recognise(picture.Image()).code, 0);
+  EXPECT_EQ(ThreadCount(), before);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST_F(EngineTest, RepeatedRunsDoNotGrowTheHeap) {
+  if (kSanitized) {
+    GTEST_SKIP() << "the sanitizer's allocator hides the heap from mallinfo2";
+  }
+  // The first runs fill caches and tables that then keep their size.
+  Picture picture = Fixture("light");
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(Recognise(picture.Image()).code, 0);
+  }
+  const std::size_t before = mallinfo2().uordblks;
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(Recognise(picture.Image()).code, 0);
+  }
+  const std::size_t after = mallinfo2().uordblks;
+  // A result left behind takes close to a kilobyte.
+  EXPECT_LT(after, before + 4096) << "before " << before << " after " << after;
+}
+
+} // namespace
