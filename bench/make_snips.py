@@ -242,7 +242,7 @@ KINDS = {
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("outdir")
-    parser.add_argument("--count-per-kind", type=int, default=6)
+    parser.add_argument("--count-per-kind", type=int, default=10)
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
     os.makedirs(args.outdir, exist_ok=True)

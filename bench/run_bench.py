@@ -2,7 +2,7 @@
 """Scores Pelorix's recognition against plain Tesseract on rendered snips.
 
 For every snip of make_snips.py it runs, each as a whole process,
-  - Pelorix: `pelorix-cli IMAGE` when the build has it, else the engine
+  - Pelorix: `pelorix-cli -o TMP IMAGE` when the build has it, else the engine
     library through `oneocr-driver LIBRARY IMAGE` (the same line records);
   - plain Tesseract: `tesseract IMAGE OUT -l jpn+eng txt tsv`,
 and prints, per engine and per kind of snip:
@@ -182,10 +182,6 @@ def main():
     bin_dir = os.path.join(os.path.abspath(args.build), "bin")
     cli = os.path.join(bin_dir, "pelorix-cli")
     engine = args.engine or ("cli" if os.path.exists(cli) else "driver")
-    if engine == "cli":
-        pelorix = [cli]
-    else:
-        pelorix = [os.path.join(bin_dir, "oneocr-driver"), os.path.join(bin_dir, "liboneocr.so")]
 
     snips_dir = args.snips or os.path.join(os.path.abspath(args.build), "bench-snips")
     truth_file = os.path.join(snips_dir, "truth.json")
@@ -196,6 +192,12 @@ def main():
 
     results = {"Pelorix": {}} if args.skip_tesseract else {"Pelorix": {}, "tesseract": {}}
     with tempfile.TemporaryDirectory() as workdir:
+        if engine == "cli":
+            # result.txt and result.dxf go to the scratch folder.
+            pelorix = [cli, "-o", workdir]
+        else:
+            pelorix = [os.path.join(bin_dir, "oneocr-driver"),
+                       os.path.join(bin_dir, "liboneocr.so")]
         for snip in snips:
             image = os.path.join(snips_dir, snip["image"])
             runners = {"Pelorix": lambda: run_pelorix(pelorix, image),
@@ -209,7 +211,8 @@ def main():
                     for line in found:
                         print(f"    {line['text']}  {line['box']}")
 
-    print(f"Pelorix run as: {' '.join(os.path.basename(part) for part in pelorix)} IMAGE")
+    shown = "pelorix-cli -o TMP" if engine == "cli" else "oneocr-driver liboneocr.so"
+    print(f"Pelorix run as: {shown} IMAGE")
     print(f"{len(snips)} snips\n")
     print("| engine | CER | line recall | direction | s/snip |")
     print("|---|---|---|---|---|")
