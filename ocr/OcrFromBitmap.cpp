@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -52,20 +53,36 @@ private:
   TOcrImage image_{};
 };
 
+// Truncated toward zero, as the corners were always drawn. A corner far
+// outside any picture is pulled in first: converting a float beyond the range
+// of int is undefined.
+int OutlineCoordinate(float value) {
+  constexpr float farOutside = 1 << 24;
+  return static_cast<int>(std::clamp(value, -farOutside, farOutside));
+}
+
 void DrawOutline(QImage &picture, const TOcrLineBox &box) {
   if (picture.isNull())
     return;
   QPainter painter(&picture);
   painter.setPen(QPen(QColor(255, 0, 0), 2));
-  // Truncated toward zero, as the corners were always drawn.
   const QPoint corners[] = {
-      {static_cast<int>(box.x1), static_cast<int>(box.y1)},
-      {static_cast<int>(box.x2), static_cast<int>(box.y2)},
-      {static_cast<int>(box.x3), static_cast<int>(box.y3)},
-      {static_cast<int>(box.x4), static_cast<int>(box.y4)},
-      {static_cast<int>(box.x1), static_cast<int>(box.y1)},
+      {OutlineCoordinate(box.x1), OutlineCoordinate(box.y1)},
+      {OutlineCoordinate(box.x2), OutlineCoordinate(box.y2)},
+      {OutlineCoordinate(box.x3), OutlineCoordinate(box.y3)},
+      {OutlineCoordinate(box.x4), OutlineCoordinate(box.y4)},
+      {OutlineCoordinate(box.x1), OutlineCoordinate(box.y1)},
   };
   painter.drawPolyline(corners, 5);
+}
+
+// A box with a NaN or infinite corner is no box: its record could not be
+// read back, and the drawing would get no place for the text.
+bool IsFinite(const TOcrLineBox &box) {
+  for (const float value : {box.x1, box.y1, box.x2, box.y2, box.x3, box.y3, box.x4, box.y4})
+    if (!std::isfinite(value))
+      return false;
+  return true;
 }
 
 } // namespace
@@ -132,9 +149,10 @@ int OcrFromBitmap(QImage &bitmap, TextList &records, QString &badLines, OcrMemo 
         QString::fromUtf8(line.text.data(), static_cast<qsizetype>(line.text.size()));
     if (HasNonCp932Chars(text))
       badLines += QString::number(number) + QLatin1Char('\t');
-    const QString record = FormatLineRecord(number, text, line.box);
-    if (line.box) {
-      DrawOutline(bitmap, *line.box);
+    const TOcrLineBox *box = line.box && IsFinite(*line.box) ? line.box : nullptr;
+    const QString record = FormatLineRecord(number, text, box);
+    if (box) {
+      DrawOutline(bitmap, *box);
       records.append(record);
     }
     memo.Append(record);

@@ -35,7 +35,8 @@ OcrEngineSettings DefaultOcrEngineSettings();
 // badLines are emptied first; badLines receives the numbers of the lines that
 // code page 932 cannot hold, separated by tabs. The boxes are outlined in red
 // on the picture. The memo gets two progress lines, and is cleared and given
-// the lines only when the engine found some. Throws Platform::Failure when the
+// the lines only when the engine found some. A box with a NaN or infinite
+// corner counts as no box. Throws Platform::Failure when the
 // engine cannot be loaded or the recognition fails.
 int OcrFromBitmap(QImage &bitmap, TextList &records, QString &badLines, OcrMemo &memo,
                   const OcrEngineSettings &engine);

@@ -12,6 +12,12 @@ namespace {
 constexpr double DegreesPerRadian = 57.29577951308232;
 const QString Layer = QStringLiteral("CADOCR");
 
+bool IsFinite(const TextPlacement &placement) {
+  return std::isfinite(placement.insertion[0]) && std::isfinite(placement.insertion[1]) &&
+         std::isfinite(placement.height) && std::isfinite(placement.widthFactor) &&
+         std::isfinite(placement.rotation);
+}
+
 TPoint3D Midpoint(const TPoint3D &a, const TPoint3D &b) {
   return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, 0};
 }
@@ -76,12 +82,14 @@ std::optional<LineRecord> ParseLineRecord(const QString &record, double pictureH
   line.text = record.mid(textStart, textEnd - textStart);
   const QLocale locale = QLocale::system();
   for (int corner = 0; corner < 4; ++corner) {
+    // "nan", "inf" and numbers beyond the range of a double are no numbers
+    // for a place in the drawing either.
     bool ok = false;
     double x = locale.toDouble(fields[2 * corner], &ok);
-    if (!ok)
+    if (!ok || !std::isfinite(x))
       x = 0;
     double y = locale.toDouble(fields[2 * corner + 1], &ok);
-    if (!ok)
+    if (!ok || !std::isfinite(y))
       y = 0;
     line.corners[corner] = {x, pictureHeight - y, 0};
   }
@@ -141,7 +149,14 @@ void DxfFromLineRecords(const TextList &records, double heightFactor, const QStr
     if (!line)
       continue;
     const TextPlacement placement = PlaceText(*line, heightFactor);
-    DxfWriteText(drawing, line->text, placement.insertion, placement.insertion, placement.height,
+    // Corners far outside the picture or an absurd height factor can overflow
+    // the arithmetic; such a text has no place in a drawing that CAD reads.
+    if (!IsFinite(placement))
+      continue;
+    // A DXF value is one line: a line break in the text would end it.
+    QString text = line->text;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    DxfWriteText(drawing, text, placement.insertion, placement.insertion, placement.height,
                  placement.widthFactor, placement.rotation, 0, 0, QStringLiteral("ML"), Layer,
                  QStringLiteral("Standard"), 256);
   }

@@ -8,8 +8,9 @@
 #include <optional>
 
 // Builds the drawing of the records for a picture of ImageWidth x ImageHeight
-// pixels and saves it under fileName. A record that does not parse is left
-// out. Throws Platform::Failure when the file cannot be written.
+// pixels and saves it under fileName. A record that does not parse, or whose
+// text would get no finite place, is left out; line breaks in a text become
+// blanks. Throws Platform::Failure when the file cannot be written.
 void DxfFromLineRecords(const TextList &records, double heightFactor, const QString &fileName);
 
 // The distance between two points in the x-y plane.
@@ -22,7 +23,8 @@ double PointAngle(const TPoint3D &p1, const TPoint3D &p2);
 double RoundTo5Degrees(double degrees);
 
 // A line record's text and its four corners in drawing coordinates (y turned
-// up with the picture height), or nothing when the record does not parse.
+// up with the picture height), or nothing when the record does not parse. A
+// coordinate that is not a finite number reads as 0.
 struct LineRecord {
   QString text;
   TPoint3D corners[4];

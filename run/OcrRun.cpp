@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,6 +18,11 @@ constexpr double defaultHeightFactor = 0.8;
 
 QString Native(const QString &path) {
   return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void ThrowCannotLoad(const QString &name, const QString &reason) {
+  throw Platform::Failure(
+      QStringLiteral("画像ファイル \"%1\" を読み込めません。%2").arg(name, reason).toStdString());
 }
 
 // The picture as the file's extension says, or nothing for another extension.
@@ -37,25 +43,42 @@ QImage LoadPicture(const QString &imagePath, OtherExtension rule) {
                                 .toStdString());
 
   QFile file(imagePath);
-  QImage picture;
-  QString error;
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString();
-  } else {
-    // The extension decides the decoder, not the content.
-    QImageReader reader(&file, format);
-    reader.setAutoDetectImageFormat(false);
-    picture = reader.read();
-    error = reader.errorString();
-  }
-  if (picture.isNull())
-    throw Platform::Failure(QStringLiteral("画像ファイル \"%1\" を読み込めません。%2")
-                                .arg(Native(imagePath), error)
-                                .toStdString());
-  return picture;
+  if (!file.open(QIODevice::ReadOnly))
+    ThrowCannotLoad(Native(imagePath), file.errorString());
+  return DecodePicture(file, format, Native(imagePath));
 }
 
 } // namespace
+
+QImage DecodePicture(QIODevice &device, const QByteArray &format, const QString &name) {
+  // Qt's own check, for whatever its decoders allocate; it is process-wide.
+  QImageReader::setAllocationLimit(PictureAllocationLimitMb);
+  // The extension decides the decoder, not the content.
+  QImageReader reader(&device, format);
+  reader.setAutoDetectImageFormat(false);
+
+  // The header's size, checked first so that the user learns why. Pictures
+  // decoded at more than 32 bits (16 bits per channel) take more per pixel.
+  const QSize size = reader.size();
+  if (size.isValid()) {
+    const qint64 bytesPerPixel =
+        std::max<qint64>(4, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8);
+    const qint64 bytes = qint64{size.width()} * size.height() * bytesPerPixel;
+    if (bytes > qint64{PictureAllocationLimitMb} * 1024 * 1024)
+      ThrowCannotLoad(name, QStringLiteral("画像が大きすぎます (%1 × %2 ピクセル)。読み込めるのは "
+                                           "%3 MB (32 ビットで約 %4 万画素) までの画像です。")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(PictureAllocationLimitMb)
+                                .arg(PictureAllocationLimitMb * 1024 * 1024 / 4 / 10000));
+  }
+
+  QImage picture = reader.read();
+  if (picture.isNull())
+    ThrowCannotLoad(name, reader.errorString());
+  return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                           : QImage::Format_RGB32);
+}
 
 double ParseHeightFactor(const QString &text) {
   QLocale locale = QLocale::system();
@@ -78,9 +101,6 @@ OcrRunResult RunOcr(const QString &imagePath, double heightFactor, const QString
                     const QString &dxfFile, OcrRunView &view, const OcrEngineSettings &engine,
                     OtherExtension rule) {
   QImage picture = LoadPicture(imagePath, rule);
-  if (!picture.isNull())
-    picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                : QImage::Format_RGB32);
   ImageWidth = picture.width();
   ImageHeight = picture.height();
 

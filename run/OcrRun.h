@@ -6,8 +6,11 @@
 #include "OcrFromBitmap.h"
 #include "TextList.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
+
+class QIODevice;
 
 // What the run shows while it works: the memo for progress and records, the
 // picture and the status line.
@@ -28,6 +31,18 @@ struct OcrRunResult {
   TextList records;
   QString status; // empty when no lines were found
 };
+
+// The most memory a decoded picture may take, in megabytes: 64 million pixels
+// at 32 bits, room for a snip of several 4K or 8K screens. A file whose
+// header claims more is refused before anything is decoded, so a small file
+// cannot make the run take gigabytes.
+constexpr int PictureAllocationLimitMb = 256;
+
+// Decodes a picture of the given format ("BMP" or "PNG", whatever the content
+// says) at 32 bits per pixel, within PictureAllocationLimitMb. Throws
+// Platform::Failure naming the picture as name when it cannot be decoded or
+// is too large.
+QImage DecodePicture(QIODevice &device, const QByteArray &format, const QString &name);
 
 // The height factor as the user wrote it, with the regional decimal
 // separator; 0.8 when the text is not a number.

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -83,6 +84,19 @@ std::string HexBytes(const std::string &hex) {
   return bytes;
 }
 
+// A box corner: a number, or "nan", "inf" or "-inf" for an engine gone wrong.
+float Corner(const Value &value) {
+  if (value.kind == Value::Kind::String) {
+    if (value.string == "nan")
+      return std::numeric_limits<float>::quiet_NaN();
+    if (value.string == "inf")
+      return std::numeric_limits<float>::infinity();
+    if (value.string == "-inf")
+      return -std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(Number(value, "a box corner"));
+}
+
 ScriptLine ReadLine(const Value &entry) {
   if (entry.kind != Value::Kind::Object)
     throw std::runtime_error("every line must be an object");
@@ -112,7 +126,7 @@ ScriptLine ReadLine(const Value &entry) {
     float *corners[] = {&line.box.x1, &line.box.y1, &line.box.x2, &line.box.y2,
                         &line.box.x3, &line.box.y3, &line.box.x4, &line.box.y4};
     for (std::size_t i = 0; i < 8; ++i)
-      *corners[i] = static_cast<float>(Number(box->array[i], "a box corner"));
+      *corners[i] = Corner(box->array[i]);
     line.hasBox = true;
   }
   return line;
