@@ -148,7 +148,13 @@ void OcrEngine::Recognise(const TOcrImage &image, const std::filesystem::path &m
   std::int64_t code = -1;
   try {
     callbacks.appendMemo("OcrPipeline を実行中 ...");
-    code = runOcrPipeline_(objects.pipeline, &image, objects.processOptions, &objects.result);
+    // A fault inside the engine, or an exception of the engine's own runtime,
+    // never reaches a catch clause of ours: the guard turns it into a failure.
+    auto run = [&] {
+      code = runOcrPipeline_(objects.pipeline, &image, objects.processOptions, &objects.result);
+    };
+    if (!Platform::CallGuarded(run))
+      code = -1;
   } catch (...) {
     // Whatever the engine raises, the recognition has failed; the caller hears
     // of it below like of any failure code.

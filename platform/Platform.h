@@ -76,6 +76,20 @@ std::u16string ExplorerSelectParameters(std::u16string_view folder, std::u16stri
 // nothing: the window reaches their file managers itself.
 void StartExplorer(std::u16string_view parameters);
 
+// --- Calls into outside code ---------------------------------------------
+
+// Calls function(context) and tells whether it returned. On Windows, a fault
+// or an exception of another runtime raised inside (a closed library's own C++
+// exceptions, an access violation) ends the call there and gives false; C++
+// exceptions of this program's own runtime pass on to the caller unchanged.
+// Elsewhere the function is simply called. Keep the guarded code to the
+// outside call itself: our own objects inside it may miss their destructors.
+bool CallGuarded(void (*function)(void *context), void *context);
+
+template <typename Function> bool CallGuarded(Function &function) {
+  return CallGuarded([](void *callable) { (*static_cast<Function *>(callable))(); }, &function);
+}
+
 // --- Floating point -------------------------------------------------------
 
 // Masks all six SSE floating-point exceptions and clears their pending flags

@@ -190,4 +190,9 @@ std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &
 
 void StartExplorer(std::u16string_view) {}
 
+bool CallGuarded(void (*function)(void *), void *context) {
+  function(context);
+  return true;
+}
+
 } // namespace Platform

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -102,6 +103,18 @@ INSTANTIATE_TEST_SUITE_P(Folders, ExplorerSelect,
                                                       u"/select,C:\\Pelorix\\result.dxf"},
                                          ExplorerCase{u"D:\\CAD 図面, 2024\\", u"result.txt",
                                                       u"/select,D:\\CAD 図面, 2024\\result.txt"}));
+
+TEST(CallGuarded, ACallThatReturnsGivesTrue) {
+  int calls = 0;
+  auto call = [&calls] { ++calls; };
+  EXPECT_TRUE(Platform::CallGuarded(call));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(CallGuarded, OurOwnExceptionsPassToTheCaller) {
+  auto call = [] { throw std::runtime_error("engine failure"); };
+  EXPECT_THROW(Platform::CallGuarded(call), std::runtime_error);
+}
 
 TEST(Platform, MaskSseExceptionsMasksAllSixAndClearsTheirFlags) {
   if (Platform::SseControlWord() == 0)

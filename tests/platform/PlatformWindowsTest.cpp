@@ -196,6 +196,36 @@ TEST(ReplaceFileContents, AMissingFolderFailsWithTheSystemsText) {
   }
 }
 
+// What a closed library may raise: an access violation, or a C++ exception of
+// MSVC's runtime, which our compiler's catch clauses do not see.
+class CallGuardedForeign : public testing::TestWithParam<DWORD> {};
+
+TEST_P(CallGuardedForeign, EndsTheCallAndGivesFalse) {
+  int reached = 0;
+  auto call = [&reached] {
+    reached = 1;
+    RaiseException(GetParam(), EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    reached = 2;
+  };
+  EXPECT_FALSE(Platform::CallGuarded(call));
+  EXPECT_EQ(reached, 1);
+  // The guard is as good the second time.
+  EXPECT_FALSE(Platform::CallGuarded(call));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CallGuardedForeign,
+                         testing::Values(EXCEPTION_ACCESS_VIOLATION, 0xE06D7363u),
+                         [](const testing::TestParamInfo<DWORD> &code) {
+                           return code.param == EXCEPTION_ACCESS_VIOLATION ? "AccessViolation"
+                                                                           : "MsvcCppException";
+                         });
+
+TEST(CallGuarded, ARealFaultEndsTheCallAndGivesFalse) {
+  volatile int *volatile nowhere = nullptr;
+  auto call = [nowhere] { *nowhere = 1; };
+  EXPECT_FALSE(Platform::CallGuarded(call));
+}
+
 TEST(LoadDynamicLibrary, FindsSystemLibrariesAndTheirEntryPointsByName) {
   const auto kernel = Platform::LoadDynamicLibrary(L"kernel32.dll");
   ASSERT_TRUE(kernel);
