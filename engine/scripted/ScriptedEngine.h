@@ -27,6 +27,7 @@ struct ScriptLine {
 struct Script {
   std::int64_t runCode = 0;
   bool runThrows = false;
+  bool runFaults = false; // writes through a null pointer, as a broken engine might
   std::vector<ScriptLine> lines;
   std::int64_t count = 0;
   std::string echo; // empty: no echo

@@ -146,6 +146,8 @@ Script ReadScript(const char *fileName) {
   if (const Value *run = root.Find("run")) {
     if (run->kind == Value::Kind::String && run->string == "throw")
       script.runThrows = true;
+    else if (run->kind == Value::Kind::String && run->string == "fault")
+      script.runFaults = true;
     else
       script.runCode = static_cast<std::int64_t>(Number(*run, "run"));
   }
@@ -251,6 +253,10 @@ std::int64_t RunOcrPipeline(std::int64_t pipeline, const TOcrImage *image,
     WriteEcho(*found, image, options ? options->maxLines : -1, x87, mxcsr);
   if (found->script->runThrows)
     throw std::runtime_error("scripted recognition failure");
+  if (found->script->runFaults) {
+    volatile int *volatile nowhere = nullptr;
+    *nowhere = 0;
+  }
   if (found->script->runCode != 0)
     return found->script->runCode;
   *result = NewObject({Kind::Result, {}, {}, found->script, 0});

@@ -78,6 +78,29 @@ TEST(DefaultEngine, IsOneocrDllFromTheProgramFolder) {
   EXPECT_EQ(lines, std::vector<std::string>{"配管 A-102"});
 }
 
+TEST(DefaultEngine, AFaultInsideTheEngineIsAFailedRecognition) {
+  TestFolder folder;
+  WriteFile(folder / "script.json", R"({"run": "fault"})");
+  std::uint8_t pixels[4] = {};
+  const TOcrImage image{3, 1, 1, 0, 4, pixels};
+  std::vector<std::string> memo;
+  const OcrEngineCallbacks callbacks{
+      [&memo](std::string_view line) { memo.emplace_back(line); }, [] {}, [] {},
+      [](const OcrEngineLine &) { ADD_FAILURE() << "no line after a failed run"; }};
+
+  const Platform::X87ControlWordScope callers(0x027F);
+  const OcrEngine engine;
+  try {
+    engine.Recognise(image, folder / "script.json", "key", callbacks);
+    ADD_FAILURE() << "the recognition should fail";
+  } catch (const Platform::Failure &failure) {
+    EXPECT_NE(std::string(failure.what()).find("コード -1)"), std::string::npos) << failure.what();
+  }
+  EXPECT_EQ(memo,
+            (std::vector<std::string>{"OcrPipeline を作成中 ...", "OcrPipeline を実行中 ..."}));
+  EXPECT_EQ(Platform::X87ControlWord(), 0x027F);
+}
+
 TEST(DefaultEngine, AProgramFolderWithoutItGivesTheLoadFailure) {
   TestFolder folder;
   const fs::path program = folder / "pelorix-without-engine.exe";
