@@ -1,18 +1,24 @@
-// oneocr-driver LIBRARY IMAGE
+// oneocr-driver LIBRARY IMAGE [RUNS]
 //
 // Runs a recognition engine library on one picture (any format Leptonica
 // reads) the way the program's binding does, and prints the line records
 // "n: text: (x1,y1),(x2,y2),(x3,y3),(x4,y4)" as UTF-8, one a line. Used by the
 // benchmark to time and score the engine without the program around it.
+// With RUNS, it recognises the picture that many times in one process,
+// creating and releasing every engine object each time as the program does,
+// prints the records of the last run, and prints to stderr the heap in use
+// after each run, so that memory growth shows.
 #include <OcrEngineApi.h>
 
 #include <leptonica/allheaders.h>
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -58,10 +64,11 @@ std::vector<std::uint8_t> ReadBgrx(const char *path, int &width, int &height) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: oneocr-driver LIBRARY IMAGE\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: oneocr-driver LIBRARY IMAGE [RUNS]\n");
     return 2;
   }
+  const int runs = argc == 4 ? std::atoi(argv[3]) : 1;
   void *library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     std::fprintf(stderr, "%s\n", dlerror());
@@ -79,8 +86,13 @@ int main(int argc, char **argv) {
   auto getLine = Symbol<TGetOcrLine>(library, "GetOcrLine");
   auto content = Symbol<TGetOcrLineContent>(library, "GetOcrLineContent");
   auto boundingBox = Symbol<TGetOcrLineBoundingBox>(library, "GetOcrLineBoundingBox");
+  auto releaseResult = Symbol<TReleaseOcrResult>(library, "ReleaseOcrResult");
+  auto releaseProcess = Symbol<TReleaseOcrProcessOptions>(library, "ReleaseOcrProcessOptions");
+  auto releasePipeline = Symbol<TReleaseOcrPipeline>(library, "ReleaseOcrPipeline");
+  auto releaseInit = Symbol<TReleaseOcrInitOptions>(library, "ReleaseOcrInitOptions");
   if (!createInit || !setDelayLoad || !createPipeline || !createProcess || !setMaxLines || !run ||
-      !lineCount || !getLine || !content || !boundingBox) {
+      !lineCount || !getLine || !content || !boundingBox || !releaseResult || !releaseProcess ||
+      !releasePipeline || !releaseInit || runs < 1) {
     return 1;
   }
 
@@ -92,35 +104,46 @@ int main(int argc, char **argv) {
     return 1;
   }
 
-  std::int64_t init = 0;
-  std::int64_t pipeline = 0;
-  std::int64_t process = 0;
-  std::int64_t result = 0;
-  createInit(&init);
-  setDelayLoad(init, 0);
-  createPipeline("oneocr.onemodel", "", init, &pipeline);
-  createProcess(&process);
-  setMaxLines(process, 1000);
-  const TOcrImage image{3, width, height, 0, static_cast<std::int64_t>(width) * 4, pixels.data()};
-  const std::int64_t code = run(pipeline, &image, process, &result);
-  if (code != 0) {
-    std::fprintf(stderr, "RunOcrPipeline failed with code %lld\n", static_cast<long long>(code));
-    return 1;
-  }
-  std::int64_t count = 0;
-  lineCount(result, &count);
-  for (std::int64_t index = 0; index < count; ++index) {
-    std::int64_t line = 0;
-    const char *text = nullptr;
-    const TOcrLineBox *box = nullptr;
-    if (getLine(result, index, &line) != 0 || line == 0 || content(line, &text) != 0 ||
-        text == nullptr || boundingBox(line, &box) != 0) {
-      continue;
+  for (int pass = 0; pass < runs; ++pass) {
+    std::int64_t init = 0;
+    std::int64_t pipeline = 0;
+    std::int64_t process = 0;
+    std::int64_t result = 0;
+    createInit(&init);
+    setDelayLoad(init, 0);
+    createPipeline("oneocr.onemodel", "", init, &pipeline);
+    createProcess(&process);
+    setMaxLines(process, 1000);
+    const TOcrImage image{3, width, height, 0, static_cast<std::int64_t>(width) * 4, pixels.data()};
+    const std::int64_t code = run(pipeline, &image, process, &result);
+    if (code != 0) {
+      std::fprintf(stderr, "RunOcrPipeline failed with code %lld\n", static_cast<long long>(code));
+      return 1;
     }
-    std::printf("%lld: %s: (%ld,%ld),(%ld,%ld),(%ld,%ld),(%ld,%ld)\n",
-                static_cast<long long>(index + 1), text, std::lround(box->x1), std::lround(box->y1),
-                std::lround(box->x2), std::lround(box->y2), std::lround(box->x3),
-                std::lround(box->y3), std::lround(box->x4), std::lround(box->y4));
+    const bool last = pass + 1 == runs;
+    std::int64_t count = 0;
+    lineCount(result, &count);
+    for (std::int64_t index = 0; last && index < count; ++index) {
+      std::int64_t line = 0;
+      const char *text = nullptr;
+      const TOcrLineBox *box = nullptr;
+      if (getLine(result, index, &line) != 0 || line == 0 || content(line, &text) != 0 ||
+          text == nullptr || boundingBox(line, &box) != 0) {
+        continue;
+      }
+      std::printf("%lld: %s: (%ld,%ld),(%ld,%ld),(%ld,%ld),(%ld,%ld)\n",
+                  static_cast<long long>(index + 1), text, std::lround(box->x1),
+                  std::lround(box->y1), std::lround(box->x2), std::lround(box->y2),
+                  std::lround(box->x3), std::lround(box->y3), std::lround(box->x4),
+                  std::lround(box->y4));
+    }
+    releaseResult(result);
+    releaseProcess(process);
+    releasePipeline(pipeline);
+    releaseInit(init);
+    if (runs > 1) {
+      std::fprintf(stderr, "run %d: heap in use %zu bytes\n", pass + 1, mallinfo2().uordblks);
+    }
   }
   return 0;
 }

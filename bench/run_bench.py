@@ -12,11 +12,18 @@ and prints, per engine and per kind of snip:
            count as one space);
   recall   share of true lines with a found box overlapping them by an
            intersection over union of at least 0.25;
-  dir      share of those whose found direction (corner 1 to corner 2) lies
-           within 10 degrees of the true one;
-  s/snip   median wall time of one process.
+  dir      share of those whose found reading direction lies within 10
+           degrees of the true one, both read from the corners as the drawing
+           export reads them (left-edge middle to right-edge middle, or, for a
+           tall box of more than one character, top-edge middle to bottom-edge
+           middle);
+  s/snip   median wall time of one process;
+and checks the targets: CER at most 0.30 and at most 0.35 times plain
+Tesseract's, recall at least 0.90, direction at least 0.97, median time no
+higher than plain Tesseract's.
 
     run_bench.py [--build DIR] [--snips DIR] [--engine cli|driver]
+                 [--kinds K,...] [--per-kind N]
 """
 
 import argparse
@@ -69,8 +76,21 @@ def iou(a, b):
     return inter / union if union > 0 else 0.0
 
 
-def direction(quad):
-    return math.degrees(math.atan2(quad[3] - quad[1], quad[2] - quad[0]))
+def direction(quad, text):
+    """Degrees counterclockwise with y up, as the drawing export turns the text."""
+    x1, y1, x2, y2, x3, y3, x4, y4 = quad
+    top = math.hypot(x2 - x1, y2 - y1)
+    left = math.hypot(x4 - x1, y4 - y1)
+    if len(text.encode("utf-16-le")) // 2 > 1 and left >= 1.4 * top:
+        start, end = ((x1 + x2) / 2, (y1 + y2) / 2), ((x4 + x3) / 2, (y4 + y3) / 2)
+    else:
+        start, end = ((x1 + x4) / 2, (y1 + y4) / 2), ((x2 + x3) / 2, (y2 + y3) / 2)
+    return math.degrees(math.atan2(-(end[1] - start[1]), end[0] - start[0]))
+
+
+def reading_axis(quad, text):
+    angle = math.radians(direction(quad, text))
+    return math.cos(angle), -math.sin(angle)
 
 
 def parse_records(stdout):
@@ -142,7 +162,9 @@ def score(truth, found):
     chars = recalled = right_direction = 0
     for index, true_line in enumerate(truth):
         mine = [line for line, who in zip(found, owner) if who == index]
-        mine.sort(key=lambda line: bounds(line["box"])[0])
+        # Pieces of one line in its own reading order.
+        ax, ay = reading_axis(true_line["box"], true_line["text"])
+        mine.sort(key=lambda line: sum(line["box"][0::2]) * ax + sum(line["box"][1::2]) * ay)
         text = normalise(" ".join(line["text"] for line in mine))
         want = normalise(true_line["text"])
         edits += edit_distance(want, text)
@@ -151,21 +173,54 @@ def score(truth, found):
         if overlapping:
             recalled += 1
             best = max(overlapping, key=lambda line: iou(line["box"], true_line["box"]))
-            angle = abs(direction(best["box"]) - direction(true_line["box"])) % 360
+            angle = abs(direction(best["box"], best["text"]) -
+                        direction(true_line["box"], true_line["text"])) % 360
             if min(angle, 360 - angle) <= MAX_ANGLE:
                 right_direction += 1
     return edits, chars, len(truth), recalled, right_direction
 
 
-def summarise(name, rows):
-    edits = sum(row[0] for row in rows)
+def figures(rows):
+    """CER, recall, direction, median seconds."""
     chars = sum(row[1] for row in rows)
-    lines = sum(row[2] for row in rows)
     recalled = sum(row[3] for row in rows)
-    right = sum(row[4] for row in rows)
-    seconds = statistics.median(row[5] for row in rows)
-    return (f"| {name} | {edits / chars:.3f} | {recalled / lines:.3f} | "
-            f"{right / max(recalled, 1):.3f} | {seconds:.2f} |")
+    return (sum(row[0] for row in rows) / max(chars, 1),
+            recalled / max(sum(row[2] for row in rows), 1),
+            sum(row[4] for row in rows) / max(recalled, 1),
+            statistics.median(row[5] for row in rows))
+
+
+def target_table(results):
+    """Ours beside plain Tesseract, per kind and over all, with the targets met."""
+    ours, theirs = results["Pelorix"], results.get("tesseract")
+    out = ["| kind | CER ours / tess | recall ours / tess | direction ours / tess "
+           "| s/snip ours / tess | targets |",
+           "|---|---|---|---|---|---|"]
+    groups = [(kind, ours[kind], theirs[kind] if theirs else None) for kind in ours]
+    groups.append(("all", [row for rows in ours.values() for row in rows],
+                   [row for rows in theirs.values() for row in rows] if theirs else None))
+    for kind, mine, other in groups:
+        cer, recall, right, seconds = figures(mine)
+        failed = []
+        if cer > 0.30:
+            failed.append("CER")
+        if recall < 0.90:
+            failed.append("recall")
+        if right < 0.97:
+            failed.append("direction")
+        if other:
+            t_cer, t_recall, t_right, t_seconds = figures(other)
+            if cer > 0.35 * t_cer:
+                failed.append("CER/tess")
+            if seconds > t_seconds:
+                failed.append("time")
+            out.append(f"| {kind} | {cer:.3f} / {t_cer:.3f} | {recall:.3f} / {t_recall:.3f} | "
+                       f"{right:.3f} / {t_right:.3f} | {seconds:.2f} / {t_seconds:.2f} | "
+                       f"{'met' if not failed else 'missed: ' + ', '.join(failed)} |")
+        else:
+            out.append(f"| {kind} | {cer:.3f} | {recall:.3f} | {right:.3f} | {seconds:.2f} | "
+                       f"{'met' if not failed else 'missed: ' + ', '.join(failed)} |")
+    return "\n".join(out)
 
 
 def main():
@@ -177,6 +232,8 @@ def main():
                         help="how to run Pelorix (default: cli when built, else driver)")
     parser.add_argument("--show", action="store_true", help="print every snip's lines")
     parser.add_argument("--skip-tesseract", action="store_true", help="score Pelorix alone")
+    parser.add_argument("--kinds", help="comma-separated kinds of snip to run (default: all)")
+    parser.add_argument("--per-kind", type=int, help="run only the first N snips of each kind")
     args = parser.parse_args()
 
     bin_dir = os.path.join(os.path.abspath(args.build), "bin")
@@ -189,6 +246,17 @@ def main():
         subprocess.run([sys.executable, os.path.join(HERE, "make_snips.py"), snips_dir], check=True)
     with open(truth_file, encoding="utf-8") as source:
         snips = json.load(source)
+    if args.kinds:
+        wanted = args.kinds.split(",")
+        snips = [snip for snip in snips if snip["kind"] in wanted]
+    if args.per_kind:
+        seen = {}
+        kept = []
+        for snip in snips:
+            seen[snip["kind"]] = seen.get(snip["kind"], 0) + 1
+            if seen[snip["kind"]] <= args.per_kind:
+                kept.append(snip)
+        snips = kept
 
     results = {"Pelorix": {}} if args.skip_tesseract else {"Pelorix": {}, "tesseract": {}}
     with tempfile.TemporaryDirectory() as workdir:
@@ -214,16 +282,7 @@ def main():
     shown = "pelorix-cli -o TMP" if engine == "cli" else "oneocr-driver liboneocr.so"
     print(f"Pelorix run as: {shown} IMAGE")
     print(f"{len(snips)} snips\n")
-    print("| engine | CER | line recall | direction | s/snip |")
-    print("|---|---|---|---|---|")
-    for name, kinds in results.items():
-        print(summarise(name, [row for rows in kinds.values() for row in rows]))
-    print("\nBy kind of snip:\n")
-    print("| engine, kind | CER | line recall | direction | s/snip |")
-    print("|---|---|---|---|---|")
-    for name, kinds in results.items():
-        for kind, rows in kinds.items():
-            print(summarise(f"{name}, {kind}", rows))
+    print(target_table(results))
 
 
 if __name__ == "__main__":

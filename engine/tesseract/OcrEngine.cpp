@@ -6,6 +6,7 @@
 
 #include <OcrEngineApi.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -171,10 +172,8 @@ bool IsUsable(const TOcrImage &image) {
 }
 
 Line ToLine(OneOcr::TextLine &&found) {
-  const OneOcr::Box &box = found.box;
-  // Horizontal text: reading starts top left, then clockwise.
-  return Line{std::move(found.text), TOcrLineBox{box.left, box.top, box.right, box.top, box.right,
-                                                 box.bottom, box.left, box.bottom}};
+  const std::array<float, 8> &c = found.corners;
+  return Line{std::move(found.text), TOcrLineBox{c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]}};
 }
 
 } // namespace

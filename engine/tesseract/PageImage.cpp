@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace OneOcr {
 namespace {
@@ -161,6 +162,10 @@ PageImage PreparePage(const std::uint8_t *bgrx, int width, int height, std::int6
   page.pixels.assign(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height),
                      ground);
   Upscale(grey, width, height, page);
+  page.grey = std::move(grey);
+  page.greyWidth = width;
+  page.greyHeight = height;
+  page.ground = ground;
   return page;
 }
 

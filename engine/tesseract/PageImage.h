@@ -14,6 +14,11 @@ struct PageImage {
   int scale = 1;  // page pixels per picture pixel
   int margin = 0; // page pixels of ground added on every side
   bool inverted = false;
+  // The picture itself in the same grey, rules erased, one byte a pixel.
+  std::vector<std::uint8_t> grey;
+  int greyWidth = 0;
+  int greyHeight = 0;
+  std::uint8_t ground = 255;
 
   // Picture coordinates of a page coordinate.
   float ToPicture(int page) const {

@@ -1,6 +1,7 @@
 #include "Recognizer.h"
 
 #include "PageImage.h"
+#include "Regions.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
@@ -10,10 +11,14 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace OneOcr {
@@ -22,6 +27,9 @@ namespace {
 // The Japanese model reads Latin letters and digits as well. With English
 // beside it, short Japanese words in table cells come out as English words.
 constexpr const char *kLanguages = "jpn";
+// Columns of upright Japanese read top to bottom; the horizontal model reads
+// them as garbage.
+constexpr const char *kVerticalLanguages = "jpn_vert";
 // Screen text at twice its size is about as large as print scanned at this
 // resolution; telling Tesseract keeps it from guessing per picture.
 constexpr int kPageResolution = 300;
@@ -38,22 +46,22 @@ public:
     return pool;
   }
 
-  Api Take(const std::string &dataFolder) {
+  Api Take(const std::string &dataFolder, const std::string &languages) {
     {
       std::lock_guard lock(mutex_);
-      std::vector<Api> &idle = idle_[dataFolder];
+      std::vector<Api> &idle = idle_[Key(dataFolder, languages)];
       if (!idle.empty()) {
         Api api = std::move(idle.back());
         idle.pop_back();
         return api;
       }
     }
-    return Load(dataFolder);
+    return Load(dataFolder, languages);
   }
 
-  void Give(const std::string &dataFolder, Api api) {
+  void Give(const std::string &dataFolder, const std::string &languages, Api api) {
     std::lock_guard lock(mutex_);
-    idle_[dataFolder].push_back(std::move(api));
+    idle_[Key(dataFolder, languages)].push_back(std::move(api));
   }
 
 private:
@@ -72,9 +80,13 @@ private:
     }
   };
 
-  static Api Load(const std::string &dataFolder) {
+  static std::string Key(const std::string &dataFolder, const std::string &languages) {
+    return languages + '\n' + dataFolder;
+  }
+
+  static Api Load(const std::string &dataFolder, const std::string &languages) {
     auto api = std::make_unique<tesseract::TessBaseAPI>();
-    if (api->Init(dataFolder.empty() ? nullptr : dataFolder.c_str(), kLanguages,
+    if (api->Init(dataFolder.empty() ? nullptr : dataFolder.c_str(), languages.c_str(),
                   tesseract::OEM_LSTM_ONLY) != 0) {
       throw ModelError("Cannot load the recognition models");
     }
@@ -93,11 +105,12 @@ private:
 // An instance taken from the pool for one recognition, given back cleared.
 class Lease {
 public:
-  explicit Lease(std::string dataFolder)
-      : dataFolder_(std::move(dataFolder)), api_(ApiPool::Instance().Take(dataFolder_)) {}
+  explicit Lease(std::string dataFolder, std::string languages = kLanguages)
+      : dataFolder_(std::move(dataFolder)), languages_(std::move(languages)),
+        api_(ApiPool::Instance().Take(dataFolder_, languages_)) {}
   ~Lease() {
     api_->Clear();
-    ApiPool::Instance().Give(dataFolder_, std::move(api_));
+    ApiPool::Instance().Give(dataFolder_, languages_, std::move(api_));
   }
   Lease(const Lease &) = delete;
   Lease &operator=(const Lease &) = delete;
@@ -106,6 +119,7 @@ public:
 
 private:
   std::string dataFolder_;
+  std::string languages_;
   ApiPool::Api api_;
 };
 
@@ -191,23 +205,182 @@ std::vector<GlyphRun> ReadGlyphs(tesseract::TessBaseAPI &api) {
   return runs;
 }
 
+std::size_t CodePoints(const std::string &text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
+  }));
+}
+
+// A region turned upright and read as one line (or, by the vertical model, as
+// one column), with the corners taken back into the picture.
+std::vector<TextLine> ReadCrop(tesseract::TessBaseAPI &api, const TurnedCrop &crop,
+                               tesseract::PageSegMode mode, const PictureView &picture) {
+  api.SetPageSegMode(mode);
+  api.SetImage(crop.pixels.data(), crop.width, crop.height, 1, crop.width);
+  api.SetSourceResolution(kPageResolution);
+  std::vector<TextLine> lines;
+  if (api.Recognize(nullptr) == 0) {
+    lines = BuildLines(ReadGlyphs(api), {1, 0, crop.width, crop.height});
+  }
+  api.Clear();
+  for (TextLine &line : lines) {
+    const std::array<float, 8> upright = UprightCorners(line.box);
+    Box bounds{static_cast<float>(picture.width), static_cast<float>(picture.height), 0, 0};
+    for (std::size_t corner = 0; corner < 4; ++corner) {
+      float x = 0;
+      float y = 0;
+      crop.ToPicture(upright[2 * corner], upright[2 * corner + 1], x, y);
+      line.corners[2 * corner] = x;
+      line.corners[2 * corner + 1] = y;
+      bounds.left = std::min(bounds.left, x);
+      bounds.top = std::min(bounds.top, y);
+      bounds.right = std::max(bounds.right, x);
+      bounds.bottom = std::max(bounds.bottom, y);
+    }
+    line.box = {std::max(bounds.left, 0.0f), std::max(bounds.top, 0.0f),
+                std::min(bounds.right, static_cast<float>(picture.width)),
+                std::min(bounds.bottom, static_cast<float>(picture.height))};
+  }
+  return lines;
+}
+
+// How well a reading went: the confidence of its characters.
+float Score(const std::vector<TextLine> &lines) {
+  float total = 0;
+  std::size_t count = 0;
+  for (const TextLine &line : lines) {
+    const std::size_t length = CodePoints(line.text);
+    total += line.confidence * static_cast<float>(length);
+    count += length;
+  }
+  return count == 0 ? 0 : total / static_cast<float>(count);
+}
+
+// Turned lines that really are lines read at 95 to 99; sideways kanji read as
+// a line, and lines read as columns, at 75 to 95.
+constexpr float kSureScore = 96;
+
+struct RegionLines {
+  int label = 0;
+  std::vector<TextLine> lines;
+};
+
+// Every region read the ways its shape allows: an upright blob as a line
+// reading upwards, as one reading downwards and as a vertical column; a
+// slanted one as a line, levelled first.
+std::vector<RegionLines> ReadRegions(const std::string &dataFolder, const PageImage &page,
+                                     const RegionMap &map, const PictureView &picture) {
+  const SingleThreaded singleThreaded;
+  Lease lease(dataFolder);
+  std::optional<Lease> vertical;
+  std::vector<RegionLines> read;
+  for (const Region &region : map.regions) {
+    std::vector<TextLine> best;
+    if (region.upright) {
+      best = ReadCrop(lease.Api(), CropRegion(page, map, region, -90), tesseract::PSM_SINGLE_LINE,
+                      picture);
+      std::vector<TextLine> down = ReadCrop(lease.Api(), CropRegion(page, map, region, 90),
+                                            tesseract::PSM_SINGLE_LINE, picture);
+      if (Score(down) > Score(best)) {
+        best = std::move(down);
+      }
+      // A turned line read this surely is no column; the vertical model is
+      // loaded only for pictures that need it.
+      if (Score(best) < kSureScore) {
+        if (!vertical) {
+          vertical.emplace(dataFolder, kVerticalLanguages);
+        }
+        std::vector<TextLine> column = ReadCrop(vertical->Api(), CropRegion(page, map, region, 0),
+                                                tesseract::PSM_SINGLE_BLOCK_VERT_TEXT, picture);
+        if (Score(column) > Score(best)) {
+          best = std::move(column);
+        }
+      }
+    } else {
+      best = ReadCrop(lease.Api(), CropRegion(page, map, region, -region.angle),
+                      tesseract::PSM_SINGLE_LINE, picture);
+    }
+    if (!best.empty()) {
+      read.push_back({region.label, std::move(best)});
+    }
+  }
+  return read;
+}
+
+// A line of the page pass stands where a region was read when most of its ink
+// belongs to that region: it is that region's text read sideways.
+bool IsOverRegions(const TextLine &line, const RegionMap &map, const std::vector<int> &labels) {
+  const int left = std::max(0, static_cast<int>(line.box.left));
+  const int top = std::max(0, static_cast<int>(line.box.top));
+  const int right = std::min(map.width, static_cast<int>(std::ceil(line.box.right)));
+  const int bottom = std::min(map.height, static_cast<int>(std::ceil(line.box.bottom)));
+  int ink = 0;
+  int inRegions = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(map.width) +
+                            static_cast<std::size_t>(x);
+      if (map.ink[i] == 0) {
+        continue;
+      }
+      ++ink;
+      if (std::binary_search(labels.begin(), labels.end(), map.labels[i])) {
+        ++inRegions;
+      }
+    }
+  }
+  return ink > 0 && 2 * inRegions >= ink;
+}
+
 } // namespace
 
 void LoadModels(const std::string &dataFolder) {
-  Lease lease(dataFolder);
+  const Lease lease(dataFolder);
 }
 
 std::vector<TextLine> Recognize(const std::string &dataFolder, const PictureView &picture) {
   const PageImage page = PreparePage(picture.bgrx, picture.width, picture.height, picture.step);
-  Lease lease(dataFolder);
-  tesseract::TessBaseAPI &api = lease.Api();
-  const SingleThreaded singleThreaded;
-  api.SetImage(page.pixels.data(), page.width, page.height, 1, page.width);
-  api.SetSourceResolution(kPageResolution);
-  if (api.Recognize(nullptr) != 0) {
-    throw std::runtime_error("Recognition failed");
+  const RegionMap map = FindRegions(page.grey, page.greyWidth, page.greyHeight, page.ground);
+  // The regions are read on a second thread, with their own instances, while
+  // this one reads the page.
+  std::future<std::vector<RegionLines>> regions;
+  if (!map.regions.empty()) {
+    regions =
+        std::async(std::launch::async, [&] { return ReadRegions(dataFolder, page, map, picture); });
   }
-  return BuildLines(ReadGlyphs(api), {page.scale, page.margin, picture.width, picture.height});
+  std::vector<TextLine> lines;
+  {
+    Lease lease(dataFolder);
+    tesseract::TessBaseAPI &api = lease.Api();
+    const SingleThreaded singleThreaded;
+    api.SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
+    api.SetImage(page.pixels.data(), page.width, page.height, 1, page.width);
+    api.SetSourceResolution(kPageResolution);
+    if (api.Recognize(nullptr) != 0) {
+      throw std::runtime_error("Recognition failed");
+    }
+    lines = BuildLines(ReadGlyphs(api), {page.scale, page.margin, picture.width, picture.height});
+  }
+  if (!regions.valid()) {
+    return lines;
+  }
+  std::vector<RegionLines> read = regions.get();
+  std::vector<int> labels;
+  for (const RegionLines &region : read) {
+    labels.push_back(region.label);
+  }
+  std::sort(labels.begin(), labels.end());
+  lines.erase(
+      std::remove_if(lines.begin(), lines.end(),
+                     [&](const TextLine &line) { return IsOverRegions(line, map, labels); }),
+      lines.end());
+  for (RegionLines &region : read) {
+    for (TextLine &line : region.lines) {
+      lines.push_back(std::move(line));
+    }
+  }
+  SortInReadingOrder(lines);
+  return lines;
 }
 
 } // namespace OneOcr

@@ -316,10 +316,17 @@ void SplitRun(const GlyphRun &run, const PageGeometry &geometry, std::vector<Tex
     line.text = MendMultiplication(line.text);
     line.confidence = total / static_cast<float>(glyphs.size());
     line.box = ToPicture(InkBox(run, pieces[index].first, pieces[index].second), geometry);
+    line.corners = UprightCorners(line.box);
     if (Keep(line, glyphs.size())) {
       lines.push_back(std::move(line));
     }
   }
+}
+
+} // namespace
+
+std::array<float, 8> UprightCorners(const Box &box) {
+  return {box.left, box.top, box.right, box.top, box.right, box.bottom, box.left, box.bottom};
 }
 
 // Rows: lines whose vertical middles fall within one another's extent.
@@ -347,8 +354,6 @@ void SortInReadingOrder(std::vector<TextLine> &lines) {
   }
   lines = std::move(sorted);
 }
-
-} // namespace
 
 std::vector<TextLine> BuildLines(const std::vector<GlyphRun> &runs, const PageGeometry &geometry) {
   std::vector<TextLine> lines;

@@ -2,6 +2,7 @@
 // of text that belongs together on screen, in reading order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,9 +55,20 @@ struct PageGeometry {
 
 struct TextLine {
   std::string text;
-  Box box;              // the ink of the line, in picture pixels
+  Box box;              // the ink of the line, in picture pixels, upright
   float confidence = 0; // mean of the glyphs', 0 to 100
+  // x1, y1 ... x4, y4 in picture pixels, in reading order: corner 1 where
+  // reading starts at the top of the glyphs, then clockwise in the text's own
+  // frame. A line reading upwards has corner 1 at its bottom left.
+  std::array<float, 8> corners{};
 };
+
+// The corners of an upright box: horizontal text, or a vertical column whose
+// top edge is corner 1 to corner 2.
+std::array<float, 8> UprightCorners(const Box &box);
+
+// Rows top to bottom, then left to right within a row.
+void SortInReadingOrder(std::vector<TextLine> &lines);
 
 // Splits runs at wide gaps in the ink and at vertical bars (table rules and
 // grid lines read as "|"), boxes every part tightly round its ink, joins

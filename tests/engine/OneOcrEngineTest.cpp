@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -270,6 +272,111 @@ TEST_P(RecognitionTest, FindsEveryLineWithItsTextAndBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Snips, RecognitionTest, testing::Values("light", "dark"));
+
+struct TrueQuad {
+  std::array<float, 8> corners{};
+  std::u32string text;
+};
+
+std::vector<TrueQuad> ReadQuads(const std::string &path) {
+  std::vector<TrueQuad> lines;
+  std::ifstream in(path);
+  std::string row;
+  while (std::getline(in, row)) {
+    const std::size_t tab = row.find('\t');
+    if (tab == std::string::npos) {
+      continue;
+    }
+    TrueQuad line;
+    std::istringstream numbers(row.substr(0, tab));
+    for (float &value : line.corners) {
+      numbers >> value;
+    }
+    line.text = Utf32(row.substr(tab + 1));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::array<float, 8> Corners(const TOcrLineBox &box) {
+  return {box.x1, box.y1, box.x2, box.y2, box.x3, box.y3, box.x4, box.y4};
+}
+
+// Degrees counterclockwise, y up, as the drawing export turns a line's text: from
+// the middle of the left edge to that of the right edge, or, for a box at least
+// 1.4 times as tall as wide holding more than one character, from the middle of
+// the top edge to that of the bottom edge.
+double ExportDirection(const std::array<float, 8> &c, std::size_t length) {
+  const double top = std::hypot(c[2] - c[0], c[3] - c[1]);
+  const double left = std::hypot(c[6] - c[0], c[7] - c[1]);
+  const bool column = length > 1 && left >= 1.4 * top;
+  const double fromX = column ? (c[0] + c[2]) / 2 : (c[0] + c[6]) / 2;
+  const double fromY = column ? (c[1] + c[3]) / 2 : (c[1] + c[7]) / 2;
+  const double toX = column ? (c[6] + c[4]) / 2 : (c[2] + c[4]) / 2;
+  const double toY = column ? (c[7] + c[5]) / 2 : (c[3] + c[5]) / 2;
+  return std::atan2(-(toY - fromY), toX - fromX) * 180 / 3.14159265358979;
+}
+
+double AngleBetween(double a, double b) {
+  const double difference = std::fmod(std::abs(a - b), 360.0);
+  return std::min(difference, 360 - difference);
+}
+
+// Intersection over union of the upright bounds of two boxes.
+double Overlap(const std::array<float, 8> &a, const std::array<float, 8> &b) {
+  const auto bounds = [](const std::array<float, 8> &c) {
+    return std::array<float, 4>{
+        std::min({c[0], c[2], c[4], c[6]}), std::min({c[1], c[3], c[5], c[7]}),
+        std::max({c[0], c[2], c[4], c[6]}), std::max({c[1], c[3], c[5], c[7]})};
+  };
+  const std::array<float, 4> p = bounds(a);
+  const std::array<float, 4> q = bounds(b);
+  const double w = std::min(p[2], q[2]) - std::max(p[0], q[0]);
+  const double h = std::min(p[3], q[3]) - std::max(p[1], q[1]);
+  if (w <= 0 || h <= 0) {
+    return 0;
+  }
+  const double both = w * h;
+  return both / ((p[2] - p[0]) * (p[3] - p[1]) + (q[2] - q[0]) * (q[3] - q[1]) - both);
+}
+
+class KindTest : public EngineTest, public testing::WithParamInterface<const char *> {};
+
+// Lines turned either way, vertical columns, table cells and coloured text on
+// a dark grid: one line per true line (one per cell in a table), nearly its text,
+// over its place, and with corners that turn it the right way in the drawing.
+TEST_P(KindTest, ReadsEachLineInItsDirection) {
+  Picture picture = Fixture(GetParam());
+  const std::vector<TrueQuad> truth =
+      ReadQuads(ENGINE_FIXTURES "/" + std::string(GetParam()) + ".quads");
+  ASSERT_FALSE(truth.empty());
+  const Recognition run = Recognise(picture.Image());
+  ASSERT_EQ(run.code, 0);
+  EXPECT_EQ(run.lines.size(), truth.size());
+  for (const TrueQuad &want : truth) {
+    const FoundLine *best = nullptr;
+    double bestOverlap = 0;
+    for (const FoundLine &got : run.lines) {
+      const double overlap = Overlap(Corners(got.box), want.corners);
+      if (overlap > bestOverlap) {
+        best = &got;
+        bestOverlap = overlap;
+      }
+    }
+    SCOPED_TRACE("true line " + std::to_string(&want - truth.data() + 1));
+    ASSERT_NE(best, nullptr);
+    EXPECT_GE(bestOverlap, 0.5) << best->text;
+    const std::u32string text = Utf32(best->text);
+    EXPECT_LE(EditDistance(text, want.text), std::max<std::size_t>(1, want.text.size() / 4))
+        << best->text;
+    EXPECT_LE(AngleBetween(ExportDirection(Corners(best->box), text.size()),
+                           ExportDirection(want.corners, want.text.size())),
+              10.0)
+        << best->text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindTest, testing::Values("rotated_270", "vertical", "dark"));
 
 TEST_F(EngineTest, MaxLineCountKeepsTheFirstLines) {
   Picture picture = Fixture("light");

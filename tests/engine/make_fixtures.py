@@ -3,11 +3,16 @@
 
 For each picture NAME.png it writes NAME.lines: one true line a line, in
 reading order, as "left top right bottom<TAB>text" (ink box, right and bottom
-one past the last pixel). Run it again only to change the pictures:
+one past the last pixel), for the upright pictures; and NAME.quads: one true
+line a line as "x1 y1 x2 y2 x3 y3 x4 y4<TAB>text", the corners in reading
+order (a line reading upwards starts at its bottom left; a vertical column's
+corners are those of its upright box, top edge first). Run it again only to
+change the pictures:
 
     make_fixtures.py [OUTDIR]
 """
 
+import math
 import os
 import sys
 
@@ -34,6 +39,85 @@ def render(path, size, ground, lines, grid=None):
     with open(path + ".lines", "w", encoding="utf-8") as out:
         for (left, top, right, bottom), text in truth:
             out.write(f"{left} {top} {right} {bottom}\t{text}\n")
+    write_quads(path, [([l, t, r, t, r, b, l, b], text) for (l, t, r, b), text in truth])
+
+
+def write_quads(path, quads):
+    with open(path + ".quads", "w", encoding="utf-8") as out:
+        for corners, text in quads:
+            out.write(" ".join(f"{value:.1f}" for value in corners) + f"\t{text}\n")
+
+
+def turned(image, xy, text, font_size, colour, angle):
+    """Draws text turned by angle degrees counterclockwise with its turned
+    picture's top left at xy; returns its ink corners in reading order."""
+    font = ImageFont.truetype(FONT, font_size, index=0)
+    probe = ImageDraw.Draw(Image.new("L", (1, 1)))
+    left, top, right, bottom = probe.textbbox((0, 0), text, font=font)
+    pad = 4
+    w, h = right - left + 2 * pad, bottom - top + 2 * pad
+    mask = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(mask).text((pad - left, pad - top), text, font=font, fill=255)
+    rotated = mask.rotate(angle, resample=Image.BICUBIC, expand=True)
+    image.paste(Image.new("RGB", rotated.size, colour), xy, rotated)
+    c, s = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+    corners = []
+    for x, y in [(pad, pad), (w - pad, pad), (w - pad, h - pad), (pad, h - pad)]:
+        corners += [xy[0] + rotated.width / 2 + (x - w / 2) * c + (y - h / 2) * s,
+                    xy[1] + rotated.height / 2 - (x - w / 2) * s + (y - h / 2) * c]
+    return corners, text
+
+
+def render_turned(path, size, ground, lines):
+    image = Image.new("RGB", size, ground)
+    quads = [turned(image, *line) for line in lines]
+    image.save(path + ".png")
+    write_quads(path, quads)
+
+
+def render_columns(path, size, ground, columns, font_size, colour):
+    """Upright Japanese columns read top to bottom; columns = [(x, top, text)]."""
+    image = Image.new("RGB", size, ground)
+    draw = ImageDraw.Draw(image)
+    font = ImageFont.truetype(FONT, font_size, index=0)
+    quads = []
+    for x, top, text in columns:
+        boxes = []
+        for index, char in enumerate(text):
+            xy = (x, top + index * (font_size + 1))
+            draw.text(xy, char, font=font, fill=colour)
+            boxes.append(draw.textbbox(xy, char, font=font))
+        l, t = min(b[0] for b in boxes), min(b[1] for b in boxes)
+        r, b = max(b[2] for b in boxes), max(b[3] for b in boxes)
+        quads.append(([l, t, r, t, r, b, l, b], text))
+    image.save(path + ".png")
+    write_quads(path, quads)
+
+
+def render_table(path, cells, widths, row_height, font_size):
+    """A ruled table, one text a cell; cells = rows of texts."""
+    width, height = sum(widths) + 21, len(cells) * row_height + 21
+    image = Image.new("RGB", (width, height), (255, 255, 255))
+    draw = ImageDraw.Draw(image)
+    font = ImageFont.truetype(FONT, font_size, index=0)
+    for row in range(len(cells) + 1):
+        draw.line([(10, 10 + row * row_height), (10 + sum(widths), 10 + row * row_height)],
+                  fill=(0, 0, 0))
+    x = 10
+    for w in widths + [0]:
+        draw.line([(x, 10), (x, 10 + len(cells) * row_height)], fill=(0, 0, 0))
+        x += w
+    quads = []
+    for row, texts in enumerate(cells):
+        x = 10
+        for w, text in zip(widths, texts):
+            xy = (x + 6, 10 + row * row_height + 5)
+            draw.text(xy, text, font=font, fill=(0, 0, 0))
+            l, t, r, b = draw.textbbox(xy, text, font=font)
+            quads.append(([l, t, r, t, r, b, l, b], text))
+            x += w
+    image.save(path + ".png")
+    write_quads(path, quads)
 
 
 def main():
@@ -52,6 +136,25 @@ def main():
         ((200, 18), "断面図", 15, (255, 255, 0)),
         ((40, 60), "Section 1:100", 14, (255, 80, 80)),
     ], grid=(20, (60, 68, 80)))
+    # Dimension texts and labels along walls: reading upwards, then downwards.
+    render_turned(os.path.join(outdir, "rotated_90"), (220, 200), (255, 255, 255), [
+        ((30, 20), "給水管 SGP 20A", 15, (0, 0, 0), 90),
+        ((100, 60), "FL+1200", 14, (0, 0, 200), 90),
+        ((140, 150), "配管図", 15, (0, 0, 0), 0),
+    ])
+    render_turned(os.path.join(outdir, "rotated_270"), (220, 200), (0, 0, 0), [
+        ((40, 20), "通り芯 X1", 15, (255, 255, 0), 270),
+        ((120, 30), "3600", 14, (0, 255, 0), 270),
+    ])
+    # Title-block labels in columns, read right to left.
+    render_columns(os.path.join(outdir, "vertical"), (160, 120), (255, 255, 255), [
+        (110, 15, "工事名称"), (80, 15, "設計担当"), (50, 15, "検図"),
+    ], 15, (0, 0, 0))
+    render_table(os.path.join(outdir, "table"), [
+        ["番号", "品名", "材質"],
+        ["P-01", "フランジ", "SUS304"],
+        ["P-02", "バルブ", "FC200"],
+    ], [60, 100, 90], 26, 14)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,277 @@
+#include "Regions.h"
+
+#include "PageImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace OneOcr {
+namespace {
+
+// Ink: this much darker than the ground. Anti-aliased strokes of small text
+// reach it in their cores; faint grids and shadows do not.
+constexpr int kInkContrast = 70;
+// Glyphs closer than twice this join into one blob: the gaps between the
+// glyphs and words of a line, and between the characters of a column, are
+// smaller; the gaps between lines and columns are wider.
+constexpr int kJoinReach = 3;
+// A line is at least this long and this much longer than thick; its thickness
+// lies between that of small and of large screen text.
+constexpr float kMinLength = 24;
+// Two characters make a line: a column of two kanji is about twice as tall as wide.
+constexpr float kMinElongation = 1.8f;
+constexpr float kMinThickness = 7;
+constexpr float kMaxThickness = 48;
+constexpr int kMinInk = 30;
+// Within this of horizontal a line is read with the rest of the page; beyond
+// the second it is taken as standing upright.
+constexpr float kLevelAngle = 12;
+constexpr float kUprightAngle = 65;
+constexpr int kCropPad = 3;     // picture pixels of context round a blob
+constexpr int kCropMargin = 16; // crop pixels of ground round the turned crop
+
+constexpr float kPi = 3.14159265358979f;
+
+std::size_t At(int x, int y, int width) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+         static_cast<std::size_t>(x);
+}
+
+// Box dilation, along rows then along columns.
+std::vector<std::uint8_t> Dilate(const std::vector<std::uint8_t> &mask, int width, int height,
+                                 int reach) {
+  std::vector<std::uint8_t> across(mask.size());
+  for (int y = 0; y < height; ++y) {
+    int last = -reach - 1; // last ink seen
+    for (int x = 0; x < width + reach; ++x) {
+      if (x < width && mask[At(x, y, width)] != 0) {
+        for (int back = std::max(0, std::max(last + 1, x - reach)); back <= std::min(x, width - 1);
+             ++back) {
+          across[At(back, y, width)] = 1;
+        }
+        last = x;
+      } else if (x - last <= reach && x < width) {
+        across[At(x, y, width)] = 1;
+      }
+    }
+  }
+  std::vector<std::uint8_t> out(mask.size());
+  for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) {
+      if (across[At(x, y, width)] == 0) {
+        continue;
+      }
+      for (int v = std::max(0, y - reach); v <= std::min(height - 1, y + reach); ++v) {
+        out[At(x, v, width)] = 1;
+      }
+    }
+  }
+  return out;
+}
+
+} // namespace
+
+RegionMap FindRegions(const std::vector<std::uint8_t> &grey, int width, int height,
+                      std::uint8_t ground) {
+  RegionMap map;
+  map.width = width;
+  map.height = height;
+  map.ink.resize(grey.size());
+  const int inkBelow = static_cast<int>(ground) - kInkContrast;
+  for (std::size_t i = 0; i < grey.size(); ++i) {
+    map.ink[i] = grey[i] < inkBelow ? 1 : 0;
+  }
+  const std::vector<std::uint8_t> joined = Dilate(map.ink, width, height, kJoinReach);
+
+  // Blobs: 8-connected pieces of the joined ink.
+  map.labels.assign(grey.size(), 0);
+  int next = 0;
+  std::vector<std::size_t> stack;
+  std::vector<std::size_t> members;
+  for (int y0 = 0; y0 < height; ++y0) {
+    for (int x0 = 0; x0 < width; ++x0) {
+      if (joined[At(x0, y0, width)] == 0 || map.labels[At(x0, y0, width)] != 0) {
+        continue;
+      }
+      const int label = ++next;
+      members.clear();
+      stack.assign(1, At(x0, y0, width));
+      map.labels[stack.back()] = label;
+      while (!stack.empty()) {
+        const std::size_t i = stack.back();
+        stack.pop_back();
+        members.push_back(i);
+        const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+        const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+        for (int v = std::max(0, y - 1); v <= std::min(height - 1, y + 1); ++v) {
+          for (int u = std::max(0, x - 1); u <= std::min(width - 1, x + 1); ++u) {
+            const std::size_t j = At(u, v, width);
+            if (joined[j] != 0 && map.labels[j] == 0) {
+              map.labels[j] = label;
+              stack.push_back(j);
+            }
+          }
+        }
+      }
+
+      // The shape of the blob's own ink, from its second moments.
+      double count = 0;
+      double sumX = 0;
+      double sumY = 0;
+      for (const std::size_t i : members) {
+        if (map.ink[i] != 0) {
+          ++count;
+          sumX += static_cast<double>(i % static_cast<std::size_t>(width));
+          sumY += static_cast<double>(i / static_cast<std::size_t>(width));
+        }
+      }
+      if (count < kMinInk) {
+        continue;
+      }
+      const double meanX = sumX / count;
+      const double meanY = sumY / count;
+      double xx = 0;
+      double yy = 0;
+      double xy = 0;
+      for (const std::size_t i : members) {
+        if (map.ink[i] != 0) {
+          const double dx = static_cast<double>(i % static_cast<std::size_t>(width)) - meanX;
+          const double dy = static_cast<double>(i / static_cast<std::size_t>(width)) - meanY;
+          xx += dx * dx;
+          yy += dy * dy;
+          xy += dx * dy;
+        }
+      }
+      // The long axis, with y down; turned into counterclockwise degrees.
+      const double axis = 0.5 * std::atan2(2 * xy, xx - yy);
+      const double ax = std::cos(axis);
+      const double ay = std::sin(axis);
+      double alongMin = 1e9;
+      double alongMax = -1e9;
+      double acrossMin = 1e9;
+      double acrossMax = -1e9;
+      Region region;
+      region.label = label;
+      region.left = width;
+      region.top = height;
+      for (const std::size_t i : members) {
+        const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+        const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+        if (map.ink[i] == 0) {
+          continue;
+        }
+        region.left = std::min(region.left, x);
+        region.top = std::min(region.top, y);
+        region.right = std::max(region.right, x + 1);
+        region.bottom = std::max(region.bottom, y + 1);
+        const double along = (x - meanX) * ax + (y - meanY) * ay;
+        const double across = -(x - meanX) * ay + (y - meanY) * ax;
+        alongMin = std::min(alongMin, along);
+        alongMax = std::max(alongMax, along);
+        acrossMin = std::min(acrossMin, across);
+        acrossMax = std::max(acrossMax, across);
+      }
+      const auto length = static_cast<float>(alongMax - alongMin + 1);
+      const auto thickness = static_cast<float>(acrossMax - acrossMin + 1);
+      region.angle = static_cast<float>(-axis * 180.0 / static_cast<double>(kPi));
+      if (region.angle <= -90) {
+        region.angle += 180;
+      }
+      const float tilt = std::abs(region.angle);
+      if (length < kMinLength || length < kMinElongation * thickness || thickness < kMinThickness ||
+          thickness > kMaxThickness || tilt <= kLevelAngle) {
+        continue;
+      }
+      region.upright = tilt >= kUprightAngle;
+      map.regions.push_back(region);
+    }
+  }
+  return map;
+}
+
+void TurnedCrop::ToPicture(float u, float v, float &x, float &y) const {
+  const float du = u - static_cast<float>(margin) - turnedCentreX;
+  const float dv = v - static_cast<float>(margin) - turnedCentreY;
+  const float sx = sourceCentreX + du * cosine - dv * sine;
+  const float sy = sourceCentreY + du * sine + dv * cosine;
+  x = (sourceLeft + sx - static_cast<float>(pageMargin)) / static_cast<float>(pageScale);
+  y = (sourceTop + sy - static_cast<float>(pageMargin)) / static_cast<float>(pageScale);
+}
+
+TurnedCrop CropRegion(const PageImage &page, const RegionMap &map, const Region &region,
+                      float degrees) {
+  TurnedCrop crop;
+  crop.pageScale = page.scale;
+  crop.pageMargin = page.margin;
+  crop.margin = kCropMargin;
+  const int left = std::max(0, region.left - kCropPad);
+  const int top = std::max(0, region.top - kCropPad);
+  const int right = std::min(map.width, region.right + kCropPad);
+  const int bottom = std::min(map.height, region.bottom + kCropPad);
+  const int sourceX = page.margin + left * page.scale;
+  const int sourceY = page.margin + top * page.scale;
+  const int sourceWidth = (right - left) * page.scale;
+  const int sourceHeight = (bottom - top) * page.scale;
+  crop.sourceLeft = static_cast<float>(sourceX);
+  crop.sourceTop = static_cast<float>(sourceY);
+  crop.sourceCentreX = static_cast<float>(sourceWidth) / 2;
+  crop.sourceCentreY = static_cast<float>(sourceHeight) / 2;
+
+  // Only this blob's ink: the neighbours' would be read into its line.
+  const auto source = [&](int x, int y) -> float {
+    if (x < 0 || y < 0 || x >= sourceWidth || y >= sourceHeight) {
+      return page.ground;
+    }
+    const int px = left + x / page.scale;
+    const int py = top + y / page.scale;
+    const int label = map.labels[At(px, py, map.width)];
+    if (label != 0 && label != region.label) {
+      return page.ground;
+    }
+    return page.pixels[At(sourceX + x, sourceY + y, page.width)];
+  };
+
+  const float radians = degrees * kPi / 180;
+  crop.cosine = std::cos(radians);
+  crop.sine = std::sin(radians);
+  if (std::abs(crop.cosine) < 1e-6f) {
+    crop.cosine = 0;
+  }
+  if (std::abs(crop.sine) < 1e-6f) {
+    crop.sine = 0;
+  }
+  const float w = static_cast<float>(sourceWidth);
+  const float h = static_cast<float>(sourceHeight);
+  const int turnedWidth =
+      static_cast<int>(std::ceil(w * std::abs(crop.cosine) + h * std::abs(crop.sine)));
+  const int turnedHeight =
+      static_cast<int>(std::ceil(w * std::abs(crop.sine) + h * std::abs(crop.cosine)));
+  crop.turnedCentreX = static_cast<float>(turnedWidth) / 2;
+  crop.turnedCentreY = static_cast<float>(turnedHeight) / 2;
+  crop.width = turnedWidth + 2 * crop.margin;
+  crop.height = turnedHeight + 2 * crop.margin;
+  crop.pixels.assign(static_cast<std::size_t>(crop.width) * static_cast<std::size_t>(crop.height),
+                     page.ground);
+  // Turning counterclockwise on screen (y down): a crop point goes back to the
+  // source through the inverse turn, sampled between the four nearest pixels.
+  for (int v = 0; v < turnedHeight; ++v) {
+    for (int u = 0; u < turnedWidth; ++u) {
+      const float du = static_cast<float>(u) + 0.5f - crop.turnedCentreX;
+      const float dv = static_cast<float>(v) + 0.5f - crop.turnedCentreY;
+      const float sx = crop.sourceCentreX + du * crop.cosine - dv * crop.sine - 0.5f;
+      const float sy = crop.sourceCentreY + du * crop.sine + dv * crop.cosine - 0.5f;
+      const int x0 = static_cast<int>(std::floor(sx));
+      const int y0 = static_cast<int>(std::floor(sy));
+      const float fx = sx - static_cast<float>(x0);
+      const float fy = sy - static_cast<float>(y0);
+      const float value = (source(x0, y0) * (1 - fx) + source(x0 + 1, y0) * fx) * (1 - fy) +
+                          (source(x0, y0 + 1) * (1 - fx) + source(x0 + 1, y0 + 1) * fx) * fy;
+      crop.pixels[At(u + crop.margin, v + crop.margin, crop.width)] =
+          static_cast<std::uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
+    }
+  }
+  return crop;
+}
+
+} // namespace OneOcr
