@@ -59,8 +59,9 @@ void Upscale(const std::vector<std::uint8_t> &grey, int width, int height, PageI
 // Paints the thin long rules of the picture over with the ground. Lines running
 // through text make Tesseract misread it or read them as "|", "l" or "1";
 // text strokes that cross a rule keep their pixels because, across the rule,
-// they are thicker than it.
-void EraseRules(std::vector<std::uint8_t> &grey, int width, int height, std::uint8_t ground) {
+// they are thicker than it. Gives where the rules were.
+std::vector<std::uint8_t> EraseRules(std::vector<std::uint8_t> &grey, int width, int height,
+                                     std::uint8_t ground) {
   const int darkBelow = static_cast<int>(ground) - kRuleContrast;
   // 0 light, 1 dark, 2 dark and already found to be a rule.
   std::vector<std::uint8_t> state(grey.size());
@@ -120,7 +121,9 @@ void EraseRules(std::vector<std::uint8_t> &grey, int width, int height, std::uin
     if (state[i] == 2) {
       grey[i] = ground;
     }
+    state[i] = state[i] == 2 ? 1 : 0;
   }
+  return state;
 }
 
 } // namespace
@@ -153,7 +156,7 @@ PageImage PreparePage(const std::uint8_t *bgrx, int width, int height, std::int6
   }
 
   const std::uint8_t ground = Median(greyHistogram, count);
-  EraseRules(grey, width, height, ground);
+  page.rules = EraseRules(grey, width, height, ground);
 
   page.scale = kPageScale;
   page.margin = kMargin;

@@ -19,6 +19,7 @@ struct PageImage {
   int greyWidth = 0;
   int greyHeight = 0;
   std::uint8_t ground = 255;
+  std::vector<std::uint8_t> rules; // non-zero where a rule was erased, per picture pixel
 
   // Picture coordinates of a page coordinate.
   float ToPicture(int page) const {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <future>
@@ -27,6 +28,9 @@ namespace {
 // The Japanese model reads Latin letters and digits as well. With English
 // beside it, short Japanese words in table cells come out as English words.
 constexpr const char *kLanguages = "jpn";
+// Drawing numbers, dimensions and materials (FL+1200, SUS304) on a line of
+// their own: the Japanese model reads some Latin pairs as kana ("L+" as "は").
+constexpr const char *kLatinLanguages = "eng";
 // Columns of upright Japanese read top to bottom; the horizontal model reads
 // them as garbage.
 constexpr const char *kVerticalLanguages = "jpn_vert";
@@ -260,56 +264,146 @@ float Score(const std::vector<TextLine> &lines) {
 // a line, and lines read as columns, at 75 to 95.
 constexpr float kSureScore = 96;
 
-struct RegionLines {
-  int label = 0;
-  std::vector<TextLine> lines;
+// One region or cell to read, by one of the two threads.
+struct Job {
+  const Region *region = nullptr;
+  bool cell = false;
 };
 
-// Every region read the ways its shape allows: an upright blob as a line
-// reading upwards, as one reading downwards and as a vertical column; a
-// slanted one as a line, levelled first.
-std::vector<RegionLines> ReadRegions(const std::string &dataFolder, const PageImage &page,
-                                     const RegionMap &map, const PictureView &picture) {
-  const SingleThreaded singleThreaded;
-  Lease lease(dataFolder);
-  std::optional<Lease> vertical;
-  std::vector<RegionLines> read;
-  for (const Region &region : map.regions) {
-    std::vector<TextLine> best;
-    if (region.upright) {
-      best = ReadCrop(lease.Api(), CropRegion(page, map, region, -90), tesseract::PSM_SINGLE_LINE,
-                      picture);
-      std::vector<TextLine> down = ReadCrop(lease.Api(), CropRegion(page, map, region, 90),
-                                            tesseract::PSM_SINGLE_LINE, picture);
-      if (Score(down) > Score(best)) {
-        best = std::move(down);
-      }
-      // A turned line read this surely is no column; the vertical model is
-      // loaded only for pictures that need it.
-      if (Score(best) < kSureScore) {
-        if (!vertical) {
-          vertical.emplace(dataFolder, kVerticalLanguages);
-        }
-        std::vector<TextLine> column = ReadCrop(vertical->Api(), CropRegion(page, map, region, 0),
-                                                tesseract::PSM_SINGLE_BLOCK_VERT_TEXT, picture);
-        if (Score(column) > Score(best)) {
-          best = std::move(column);
-        }
-      }
-    } else {
-      best = ReadCrop(lease.Api(), CropRegion(page, map, region, -region.angle),
-                      tesseract::PSM_SINGLE_LINE, picture);
+// The instances one thread reads with, taken when first needed.
+class Reader {
+public:
+  explicit Reader(const std::string &dataFolder) : dataFolder_(dataFolder) {}
+
+  tesseract::TessBaseAPI &Horizontal() {
+    if (!horizontal_) {
+      horizontal_.emplace(dataFolder_);
     }
-    if (!best.empty()) {
-      read.push_back({region.label, std::move(best)});
+    return horizontal_->Api();
+  }
+
+  tesseract::TessBaseAPI &Latin() {
+    if (!latin_) {
+      latin_.emplace(dataFolder_, kLatinLanguages);
+    }
+    return latin_->Api();
+  }
+
+  tesseract::TessBaseAPI &Vertical() {
+    if (!vertical_) {
+      vertical_.emplace(dataFolder_, kVerticalLanguages);
+    }
+    return vertical_->Api();
+  }
+
+private:
+  const std::string &dataFolder_;
+  std::optional<Lease> horizontal_;
+  std::optional<Lease> latin_;
+  std::optional<Lease> vertical_;
+};
+
+bool IsMostlyLatin(const std::vector<TextLine> &lines) {
+  std::size_t latin = 0;
+  std::size_t all = 0;
+  for (const TextLine &line : lines) {
+    for (const char c : line.text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte == ' ' || (byte & 0xC0u) == 0x80u) {
+        continue;
+      }
+      ++all;
+      latin += byte < 0x80 ? 1 : 0;
     }
   }
-  return read;
+  return all > 0 && 5 * latin >= 4 * all;
+}
+
+bool IsAllLatin(const std::vector<TextLine> &lines) {
+  return std::all_of(lines.begin(), lines.end(), [](const TextLine &line) {
+    return std::all_of(line.text.begin(), line.text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  });
+}
+
+// A line read by the Japanese model as mostly Latin is read again by the Latin
+// one, which wins when it too finds Latin text only and is about as sure.
+std::vector<TextLine> PreferLatin(Reader &reader, const TurnedCrop &crop,
+                                  tesseract::PageSegMode mode, const PictureView &picture,
+                                  std::vector<TextLine> lines) {
+  if (IsMostlyLatin(lines)) {
+    std::vector<TextLine> latin = ReadCrop(reader.Latin(), crop, mode, picture);
+    constexpr float kCloseScore = 5;
+    if (!latin.empty() && IsAllLatin(latin) && Score(latin) + kCloseScore >= Score(lines)) {
+      return latin;
+    }
+  }
+  return lines;
+}
+
+std::vector<TextLine> ReadLine(Reader &reader, const TurnedCrop &crop, tesseract::PageSegMode mode,
+                               const PictureView &picture) {
+  return PreferLatin(reader, crop, mode, picture,
+                     ReadCrop(reader.Horizontal(), crop, mode, picture));
+}
+
+// A region read the ways its shape allows: an upright blob as a line reading
+// upwards, as one reading downwards and as a vertical column; a slanted one as
+// a line, levelled first. A cell is read as the line (or lines) it holds.
+std::vector<TextLine> ReadJob(Reader &reader, const Job &job, const PageImage &page,
+                              const RegionMap &map, const PictureView &picture) {
+  const Region &region = *job.region;
+  if (job.cell) {
+    constexpr int kOneLineHeight = 40;
+    return ReadLine(reader, CropCell(page, region),
+                    region.bottom - region.top <= kOneLineHeight ? tesseract::PSM_SINGLE_LINE
+                                                                 : tesseract::PSM_SINGLE_BLOCK,
+                    picture);
+  }
+  if (!region.upright) {
+    return ReadLine(reader, CropRegion(page, map, region, -region.angle),
+                    tesseract::PSM_SINGLE_LINE, picture);
+  }
+  const TurnedCrop upwards = CropRegion(page, map, region, -90);
+  const TurnedCrop downwards = CropRegion(page, map, region, 90);
+  std::vector<TextLine> best =
+      ReadCrop(reader.Horizontal(), upwards, tesseract::PSM_SINGLE_LINE, picture);
+  std::vector<TextLine> down =
+      ReadCrop(reader.Horizontal(), downwards, tesseract::PSM_SINGLE_LINE, picture);
+  const bool up = Score(down) <= Score(best);
+  if (!up) {
+    best = std::move(down);
+  }
+  // A turned line read this surely is no column; the vertical model is loaded
+  // only for pictures that need it.
+  if (Score(best) >= kSureScore) {
+    return PreferLatin(reader, up ? upwards : downwards, tesseract::PSM_SINGLE_LINE, picture,
+                       std::move(best));
+  }
+  std::vector<TextLine> column = ReadCrop(reader.Vertical(), CropRegion(page, map, region, 0),
+                                          tesseract::PSM_SINGLE_BLOCK_VERT_TEXT, picture);
+  if (Score(column) > Score(best)) {
+    return column;
+  }
+  return PreferLatin(reader, up ? upwards : downwards, tesseract::PSM_SINGLE_LINE, picture,
+                     std::move(best));
+}
+
+// Takes jobs until none are left; both threads run it.
+void WorkOn(const std::string &dataFolder, const std::vector<Job> &jobs, const PageImage &page,
+            const RegionMap &map, const PictureView &picture,
+            std::vector<std::vector<TextLine>> &read, std::atomic<std::size_t> &next) {
+  const SingleThreaded singleThreaded;
+  Reader reader(dataFolder);
+  for (std::size_t index = next++; index < jobs.size(); index = next++) {
+    read[index] = ReadJob(reader, jobs[index], page, map, picture);
+  }
 }
 
 // A line of the page pass stands where a region was read when most of its ink
 // belongs to that region: it is that region's text read sideways.
-bool IsOverRegions(const TextLine &line, const RegionMap &map, const std::vector<int> &labels) {
+bool IsOverRegions(const TextLine &line, const RegionMap &map, const std::vector<int> &labels,
+                   const std::vector<int> &cellLabels) {
   const int left = std::max(0, static_cast<int>(line.box.left));
   const int top = std::max(0, static_cast<int>(line.box.top));
   const int right = std::min(map.width, static_cast<int>(std::ceil(line.box.right)));
@@ -324,7 +418,8 @@ bool IsOverRegions(const TextLine &line, const RegionMap &map, const std::vector
         continue;
       }
       ++ink;
-      if (std::binary_search(labels.begin(), labels.end(), map.labels[i])) {
+      if (std::binary_search(labels.begin(), labels.end(), map.labels[i]) ||
+          std::binary_search(cellLabels.begin(), cellLabels.end(), map.cellLabels[i])) {
         ++inRegions;
       }
     }
@@ -340,13 +435,23 @@ void LoadModels(const std::string &dataFolder) {
 
 std::vector<TextLine> Recognize(const std::string &dataFolder, const PictureView &picture) {
   const PageImage page = PreparePage(picture.bgrx, picture.width, picture.height, picture.step);
-  const RegionMap map = FindRegions(page.grey, page.greyWidth, page.greyHeight, page.ground);
-  // The regions are read on a second thread, with their own instances, while
-  // this one reads the page.
-  std::future<std::vector<RegionLines>> regions;
-  if (!map.regions.empty()) {
-    regions =
-        std::async(std::launch::async, [&] { return ReadRegions(dataFolder, page, map, picture); });
+  const RegionMap map =
+      FindRegions(page.grey, page.rules, page.greyWidth, page.greyHeight, page.ground);
+  std::vector<Job> jobs;
+  for (const Region &region : map.regions) {
+    jobs.push_back({&region, false});
+  }
+  for (const Region &cell : map.cells) {
+    jobs.push_back({&cell, true});
+  }
+  std::vector<std::vector<TextLine>> read(jobs.size());
+  std::atomic<std::size_t> next = 0;
+  // A second thread, with its own instances, starts on the regions and cells
+  // while this one reads the page, then joins it.
+  std::future<void> helper;
+  if (!jobs.empty()) {
+    helper = std::async(std::launch::async,
+                        [&] { WorkOn(dataFolder, jobs, page, map, picture, read, next); });
   }
   std::vector<TextLine> lines;
   {
@@ -361,21 +466,29 @@ std::vector<TextLine> Recognize(const std::string &dataFolder, const PictureView
     }
     lines = BuildLines(ReadGlyphs(api), {page.scale, page.margin, picture.width, picture.height});
   }
-  if (!regions.valid()) {
+  if (jobs.empty()) {
     return lines;
   }
-  std::vector<RegionLines> read = regions.get();
+  WorkOn(dataFolder, jobs, page, map, picture, read, next);
+  helper.get();
+
+  // Where a region or a cell was read, its reading replaces the page's.
   std::vector<int> labels;
-  for (const RegionLines &region : read) {
-    labels.push_back(region.label);
+  std::vector<int> cellLabels;
+  for (std::size_t index = 0; index < jobs.size(); ++index) {
+    if (!read[index].empty()) {
+      (jobs[index].cell ? cellLabels : labels).push_back(jobs[index].region->label);
+    }
   }
   std::sort(labels.begin(), labels.end());
-  lines.erase(
-      std::remove_if(lines.begin(), lines.end(),
-                     [&](const TextLine &line) { return IsOverRegions(line, map, labels); }),
-      lines.end());
-  for (RegionLines &region : read) {
-    for (TextLine &line : region.lines) {
+  std::sort(cellLabels.begin(), cellLabels.end());
+  lines.erase(std::remove_if(lines.begin(), lines.end(),
+                             [&](const TextLine &line) {
+                               return IsOverRegions(line, map, labels, cellLabels);
+                             }),
+              lines.end());
+  for (std::vector<TextLine> &found : read) {
+    for (TextLine &line : found) {
       lines.push_back(std::move(line));
     }
   }

@@ -31,6 +31,14 @@ constexpr float kUprightAngle = 65;
 constexpr int kCropPad = 3;     // picture pixels of context round a blob
 constexpr int kCropMargin = 16; // crop pixels of ground round the turned crop
 
+// Cells: tall enough for one line of screen text and no more than a few.
+constexpr int kMinCellSide = 10;
+constexpr int kMaxCellHeight = 80;
+// Of its bounds: a rectangle with no rule inside. Two grid squares that text
+// runs across are joined by its strokes, with a rule between them.
+constexpr float kMinCellFill = 0.985f;
+constexpr int kMinCellInk = 12;
+
 constexpr float kPi = 3.14159265358979f;
 
 std::size_t At(int x, int y, int width) {
@@ -70,10 +78,92 @@ std::vector<std::uint8_t> Dilate(const std::vector<std::uint8_t> &mask, int widt
   return out;
 }
 
+// The rectangles without rules that rules enclose: table cells, edit boxes,
+// buttons. Text across a grid joins its squares into shapes that are no
+// rectangle, and a square without text is skipped.
+void FindCells(const std::vector<std::uint8_t> &rules, const std::vector<Region> &blobs,
+               RegionMap &map) {
+  const int width = map.width;
+  const int height = map.height;
+  map.cellLabels.assign(rules.size(), 0);
+  std::vector<std::uint8_t> seen(rules.size());
+  std::vector<std::size_t> stack;
+  std::vector<std::size_t> members;
+  std::vector<int> blobMembers;
+  for (int y0 = 0; y0 < height; ++y0) {
+    for (int x0 = 0; x0 < width; ++x0) {
+      if (rules[At(x0, y0, width)] != 0 || seen[At(x0, y0, width)] != 0) {
+        continue;
+      }
+      members.clear();
+      stack.assign(1, At(x0, y0, width));
+      seen[stack.back()] = 1;
+      Region cell;
+      cell.left = x0;
+      cell.top = y0;
+      bool open = false; // reaches the edge of the picture
+      int ink = 0;
+      int outside = 0; // blobs of text that run on past the cell's rules
+      while (!stack.empty()) {
+        const std::size_t i = stack.back();
+        stack.pop_back();
+        members.push_back(i);
+        const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+        const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+        open = open || x == 0 || y == 0 || x == width - 1 || y == height - 1;
+        if (map.ink[i] != 0) {
+          ++ink;
+          if (blobMembers.empty() || blobMembers.back() != map.labels[i]) {
+            blobMembers.push_back(map.labels[i]);
+          }
+        }
+        cell.left = std::min(cell.left, x);
+        cell.top = std::min(cell.top, y);
+        cell.right = std::max(cell.right, x + 1);
+        cell.bottom = std::max(cell.bottom, y + 1);
+        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto &step : steps) {
+          const int u = x + step[0];
+          const int v = y + step[1];
+          if (u < 0 || v < 0 || u >= width || v >= height) {
+            continue;
+          }
+          const std::size_t j = At(u, v, width);
+          if (rules[j] == 0 && seen[j] == 0) {
+            seen[j] = 1;
+            stack.push_back(j);
+          }
+        }
+      }
+      const int cellWidth = cell.right - cell.left;
+      const int cellHeight = cell.bottom - cell.top;
+      for (const int label : blobMembers) {
+        const Region &blob = blobs[static_cast<std::size_t>(label)];
+        if (blob.left < cell.left || blob.top < cell.top || blob.right > cell.right ||
+            blob.bottom > cell.bottom) {
+          ++outside;
+        }
+      }
+      blobMembers.clear();
+      if (open || outside > 0 || ink < kMinCellInk || cellWidth < kMinCellSide ||
+          cellHeight < kMinCellSide || cellHeight > kMaxCellHeight ||
+          static_cast<float>(members.size()) <
+              kMinCellFill * static_cast<float>(cellWidth) * static_cast<float>(cellHeight)) {
+        continue;
+      }
+      cell.label = static_cast<int>(map.cells.size()) + 1;
+      for (const std::size_t i : members) {
+        map.cellLabels[i] = cell.label;
+      }
+      map.cells.push_back(cell);
+    }
+  }
+}
+
 } // namespace
 
-RegionMap FindRegions(const std::vector<std::uint8_t> &grey, int width, int height,
-                      std::uint8_t ground) {
+RegionMap FindRegions(const std::vector<std::uint8_t> &grey, const std::vector<std::uint8_t> &rules,
+                      int width, int height, std::uint8_t ground) {
   RegionMap map;
   map.width = width;
   map.height = height;
@@ -84,8 +174,9 @@ RegionMap FindRegions(const std::vector<std::uint8_t> &grey, int width, int heig
   }
   const std::vector<std::uint8_t> joined = Dilate(map.ink, width, height, kJoinReach);
 
-  // Blobs: 8-connected pieces of the joined ink.
+  // Blobs: 8-connected pieces of the joined ink. Their ink's bounds, by label.
   map.labels.assign(grey.size(), 0);
+  std::vector<Region> blobs(1);
   int next = 0;
   std::vector<std::size_t> stack;
   std::vector<std::size_t> members;
@@ -115,6 +206,19 @@ RegionMap FindRegions(const std::vector<std::uint8_t> &grey, int width, int heig
         }
       }
 
+      Region &bounds = blobs.emplace_back();
+      bounds.left = width;
+      bounds.top = height;
+      for (const std::size_t i : members) {
+        if (map.ink[i] != 0) {
+          const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+          const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+          bounds.left = std::min(bounds.left, x);
+          bounds.top = std::min(bounds.top, y);
+          bounds.right = std::max(bounds.right, x + 1);
+          bounds.bottom = std::max(bounds.bottom, y + 1);
+        }
+      }
       // The shape of the blob's own ink, from its second moments.
       double count = 0;
       double sumX = 0;
@@ -187,7 +291,43 @@ RegionMap FindRegions(const std::vector<std::uint8_t> &grey, int width, int heig
       map.regions.push_back(region);
     }
   }
+  FindCells(rules, blobs, map);
+  // A turned line or column in a cell is read as such, not as the cell's line.
+  for (const Region &region : map.regions) {
+    const int label = map.cellLabels[At((region.left + region.right) / 2,
+                                        (region.top + region.bottom) / 2, width)];
+    if (label != 0) {
+      map.cells[static_cast<std::size_t>(label - 1)].label = 0;
+    }
+  }
+  map.cells.erase(std::remove_if(map.cells.begin(), map.cells.end(),
+                                 [](const Region &cell) { return cell.label == 0; }),
+                  map.cells.end());
   return map;
+}
+
+TurnedCrop CropCell(const PageImage &page, const Region &cell) {
+  TurnedCrop crop;
+  crop.pageScale = page.scale;
+  crop.pageMargin = page.margin;
+  crop.margin = kCropMargin;
+  const int sourceX = page.margin + cell.left * page.scale;
+  const int sourceY = page.margin + cell.top * page.scale;
+  const int sourceWidth = (cell.right - cell.left) * page.scale;
+  const int sourceHeight = (cell.bottom - cell.top) * page.scale;
+  crop.sourceLeft = static_cast<float>(sourceX);
+  crop.sourceTop = static_cast<float>(sourceY);
+  crop.sourceCentreX = crop.turnedCentreX = static_cast<float>(sourceWidth) / 2;
+  crop.sourceCentreY = crop.turnedCentreY = static_cast<float>(sourceHeight) / 2;
+  crop.width = sourceWidth + 2 * crop.margin;
+  crop.height = sourceHeight + 2 * crop.margin;
+  crop.pixels.assign(static_cast<std::size_t>(crop.width) * static_cast<std::size_t>(crop.height),
+                     page.ground);
+  for (int y = 0; y < sourceHeight; ++y) {
+    const std::uint8_t *from = &page.pixels[At(sourceX, sourceY + y, page.width)];
+    std::copy(from, from + sourceWidth, &crop.pixels[At(crop.margin, crop.margin + y, crop.width)]);
+  }
+  return crop;
 }
 
 void TurnedCrop::ToPicture(float u, float v, float &x, float &y) const {

@@ -25,11 +25,16 @@ struct RegionMap {
   std::vector<std::uint8_t> ink; // non-zero where the picture has ink
   std::vector<int> labels;       // the blob each pixel belongs to, 0 for none
   std::vector<Region> regions;   // the blobs that are not horizontal lines
+  // Table cells holding text: the rectangles that rules close all round.
+  // A cell's label is its index plus one, in cellLabels.
+  std::vector<Region> cells;
+  std::vector<int> cellLabels; // per pixel, 0 outside every cell
 };
 
-// grey: the picture as dark text on a light ground, one byte a pixel.
-RegionMap FindRegions(const std::vector<std::uint8_t> &grey, int width, int height,
-                      std::uint8_t ground);
+// grey: the picture as dark text on a light ground, one byte a pixel; rules:
+// non-zero where a rule (grid line, table rule, box edge) was.
+RegionMap FindRegions(const std::vector<std::uint8_t> &grey, const std::vector<std::uint8_t> &rules,
+                      int width, int height, std::uint8_t ground);
 
 // A region cut out of the page (see PageImage), the ink of other blobs painted
 // over with the ground, turned by a multiple of degrees counterclockwise and
@@ -60,5 +65,8 @@ struct PageImage;
 
 TurnedCrop CropRegion(const PageImage &page, const RegionMap &map, const Region &region,
                       float degrees);
+
+// A cell cut out as it stands, to its rules.
+TurnedCrop CropCell(const PageImage &page, const Region &cell);
 
 } // namespace OneOcr

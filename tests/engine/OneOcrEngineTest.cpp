@@ -376,7 +376,8 @@ TEST_P(KindTest, ReadsEachLineInItsDirection) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, KindTest, testing::Values("rotated_270", "vertical", "dark"));
+INSTANTIATE_TEST_SUITE_P(Kinds, KindTest,
+                         testing::Values("rotated_90", "rotated_270", "vertical", "table", "dark"));
 
 TEST_F(EngineTest, MaxLineCountKeepsTheFirstLines) {
   Picture picture = Fixture("light");
