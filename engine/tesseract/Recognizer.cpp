@@ -264,43 +264,38 @@ float Score(const std::vector<TextLine> &lines) {
 // a line, and lines read as columns, at 75 to 95.
 constexpr float kSureScore = 96;
 
-// One region or cell to read, by one of the two threads.
-struct Job {
-  const Region *region = nullptr;
-  bool cell = false;
-};
-
-// The instances one thread reads with, taken when first needed.
+// The instances the reading thread uses. The Latin model comes from the pool
+// once the other thread, which loads it meanwhile, is done.
 class Reader {
 public:
-  explicit Reader(const std::string &dataFolder) : dataFolder_(dataFolder) {}
+  Reader(const std::string &dataFolder, const std::shared_future<void> &preloaded)
+      : dataFolder_(dataFolder), preloaded_(preloaded), horizontal_(dataFolder) {}
 
-  tesseract::TessBaseAPI &Horizontal() {
-    if (!horizontal_) {
-      horizontal_.emplace(dataFolder_);
+  tesseract::TessBaseAPI &Horizontal() { return horizontal_.Api(); }
+
+  // False when the Latin model is not installed: the Japanese reading stands.
+  bool HasLatin() {
+    if (!latin_ && !latinMissing_) {
+      if (preloaded_.valid()) {
+        preloaded_.wait();
+      }
+      try {
+        latin_.emplace(dataFolder_, kLatinLanguages);
+      } catch (const ModelError &) {
+        latinMissing_ = true;
+      }
     }
-    return horizontal_->Api();
+    return latin_.has_value();
   }
 
-  tesseract::TessBaseAPI &Latin() {
-    if (!latin_) {
-      latin_.emplace(dataFolder_, kLatinLanguages);
-    }
-    return latin_->Api();
-  }
-
-  tesseract::TessBaseAPI &Vertical() {
-    if (!vertical_) {
-      vertical_.emplace(dataFolder_, kVerticalLanguages);
-    }
-    return vertical_->Api();
-  }
+  tesseract::TessBaseAPI &Latin() { return latin_->Api(); }
 
 private:
   const std::string &dataFolder_;
-  std::optional<Lease> horizontal_;
+  std::shared_future<void> preloaded_;
+  Lease horizontal_;
   std::optional<Lease> latin_;
-  std::optional<Lease> vertical_;
+  bool latinMissing_ = false;
 };
 
 bool IsMostlyLatin(const std::vector<TextLine> &lines) {
@@ -331,7 +326,7 @@ bool IsAllLatin(const std::vector<TextLine> &lines) {
 std::vector<TextLine> PreferLatin(Reader &reader, const TurnedCrop &crop,
                                   tesseract::PageSegMode mode, const PictureView &picture,
                                   std::vector<TextLine> lines) {
-  if (IsMostlyLatin(lines)) {
+  if (IsMostlyLatin(lines) && reader.HasLatin()) {
     std::vector<TextLine> latin = ReadCrop(reader.Latin(), crop, mode, picture);
     constexpr float kCloseScore = 5;
     if (!latin.empty() && IsAllLatin(latin) && Score(latin) + kCloseScore >= Score(lines)) {
@@ -347,57 +342,102 @@ std::vector<TextLine> ReadLine(Reader &reader, const TurnedCrop &crop, tesseract
                      ReadCrop(reader.Horizontal(), crop, mode, picture));
 }
 
-// A region read the ways its shape allows: an upright blob as a line reading
-// upwards, as one reading downwards and as a vertical column; a slanted one as
-// a line, levelled first. A cell is read as the line (or lines) it holds.
-std::vector<TextLine> ReadJob(Reader &reader, const Job &job, const PageImage &page,
-                              const RegionMap &map, const PictureView &picture) {
-  const Region &region = *job.region;
-  if (job.cell) {
-    constexpr int kOneLineHeight = 40;
-    return ReadLine(reader, CropCell(page, region),
-                    region.bottom - region.top <= kOneLineHeight ? tesseract::PSM_SINGLE_LINE
-                                                                 : tesseract::PSM_SINGLE_BLOCK,
-                    picture);
+// The second thread's pass: every upright region read as a vertical column by
+// the vertical model; then the Latin model loaded for the first thread. Without
+// either model, upright regions are read as turned lines only, and Latin lines
+// by the Japanese model.
+std::vector<std::vector<TextLine>> ReadColumns(const std::string &dataFolder, const PageImage &page,
+                                               const RegionMap &map, const PictureView &picture,
+                                               std::promise<void> &latinLoaded) {
+  const SingleThreaded singleThreaded;
+  std::vector<std::vector<TextLine>> columns(map.regions.size());
+  if (std::any_of(map.regions.begin(), map.regions.end(),
+                  [](const Region &region) { return region.upright; })) {
+    try {
+      Lease vertical(dataFolder, kVerticalLanguages);
+      for (std::size_t index = 0; index < map.regions.size(); ++index) {
+        if (map.regions[index].upright) {
+          columns[index] = ReadCrop(vertical.Api(), CropRegion(page, map, map.regions[index], 0),
+                                    tesseract::PSM_SINGLE_BLOCK_VERT_TEXT, picture);
+        }
+      }
+    } catch (const ModelError &) {
+    }
   }
-  if (!region.upright) {
-    return ReadLine(reader, CropRegion(page, map, region, -region.angle),
-                    tesseract::PSM_SINGLE_LINE, picture);
+  try {
+    const Lease latin(dataFolder, kLatinLanguages);
+  } catch (const ModelError &) {
   }
-  const TurnedCrop upwards = CropRegion(page, map, region, -90);
-  const TurnedCrop downwards = CropRegion(page, map, region, 90);
-  std::vector<TextLine> best =
-      ReadCrop(reader.Horizontal(), upwards, tesseract::PSM_SINGLE_LINE, picture);
-  std::vector<TextLine> down =
-      ReadCrop(reader.Horizontal(), downwards, tesseract::PSM_SINGLE_LINE, picture);
-  const bool up = Score(down) <= Score(best);
-  if (!up) {
-    best = std::move(down);
-  }
-  // A turned line read this surely is no column; the vertical model is loaded
-  // only for pictures that need it.
-  if (Score(best) >= kSureScore) {
-    return PreferLatin(reader, up ? upwards : downwards, tesseract::PSM_SINGLE_LINE, picture,
-                       std::move(best));
-  }
-  std::vector<TextLine> column = ReadCrop(reader.Vertical(), CropRegion(page, map, region, 0),
-                                          tesseract::PSM_SINGLE_BLOCK_VERT_TEXT, picture);
-  if (Score(column) > Score(best)) {
-    return column;
-  }
-  return PreferLatin(reader, up ? upwards : downwards, tesseract::PSM_SINGLE_LINE, picture,
-                     std::move(best));
+  latinLoaded.set_value();
+  return columns;
 }
 
-// Takes jobs until none are left; both threads run it.
-void WorkOn(const std::string &dataFolder, const std::vector<Job> &jobs, const PageImage &page,
-            const RegionMap &map, const PictureView &picture,
-            std::vector<std::vector<TextLine>> &read, std::atomic<std::size_t> &next) {
-  const SingleThreaded singleThreaded;
-  Reader reader(dataFolder);
-  for (std::size_t index = next++; index < jobs.size(); index = next++) {
-    read[index] = ReadJob(reader, jobs[index], page, map, picture);
+// An upright region read as a line reading upwards and as one reading
+// downwards; the better of the two, with the crop it was read from.
+struct TurnedReading {
+  std::vector<TextLine> lines;
+  TurnedCrop crop;
+};
+
+TurnedReading ReadTurned(Reader &reader, const PageImage &page, const RegionMap &map,
+                         const Region &region, const PictureView &picture) {
+  TurnedReading upwards{{}, CropRegion(page, map, region, -90)};
+  upwards.lines = ReadCrop(reader.Horizontal(), upwards.crop, tesseract::PSM_SINGLE_LINE, picture);
+  TurnedReading downwards{{}, CropRegion(page, map, region, 90)};
+  downwards.lines =
+      ReadCrop(reader.Horizontal(), downwards.crop, tesseract::PSM_SINGLE_LINE, picture);
+  return Score(downwards.lines) > Score(upwards.lines) ? std::move(downwards) : std::move(upwards);
+}
+
+// Reads the regions and cells. Slanted regions are levelled and read as lines;
+// upright ones are lines turned either way or vertical columns, and a turned
+// line read surely enough is taken before the column reading is looked at.
+std::vector<std::vector<TextLine>> ReadRegionsAndCells(const std::string &dataFolder,
+                                                       const PageImage &page, const RegionMap &map,
+                                                       const PictureView &picture) {
+  if (map.regions.empty() && map.cells.empty()) {
+    return {};
   }
+  std::promise<void> latinLoaded;
+  const std::shared_future<void> preloaded = latinLoaded.get_future().share();
+  std::future<std::vector<std::vector<TextLine>>> columnPass = std::async(
+      std::launch::async, [&] { return ReadColumns(dataFolder, page, map, picture, latinLoaded); });
+  std::vector<std::vector<TextLine>> read(map.regions.size() + map.cells.size());
+  std::vector<TurnedReading> turned(map.regions.size());
+  {
+    Reader reader(dataFolder, preloaded);
+    for (std::size_t index = 0; index < map.regions.size(); ++index) {
+      const Region &region = map.regions[index];
+      if (region.upright) {
+        turned[index] = ReadTurned(reader, page, map, region, picture);
+      } else {
+        read[index] = ReadLine(reader, CropRegion(page, map, region, -region.angle),
+                               tesseract::PSM_SINGLE_LINE, picture);
+      }
+    }
+    for (std::size_t index = 0; index < map.cells.size(); ++index) {
+      const Region &cell = map.cells[index];
+      constexpr int kOneLineHeight = 40;
+      read[map.regions.size() + index] =
+          ReadLine(reader, CropCell(page, cell),
+                   cell.bottom - cell.top <= kOneLineHeight ? tesseract::PSM_SINGLE_LINE
+                                                            : tesseract::PSM_SINGLE_BLOCK,
+                   picture);
+    }
+    std::vector<std::vector<TextLine>> columns = columnPass.get();
+    for (std::size_t index = 0; index < map.regions.size(); ++index) {
+      if (!map.regions[index].upright) {
+        continue;
+      }
+      TurnedReading &line = turned[index];
+      const float score = Score(line.lines);
+      read[index] = score < kSureScore && Score(columns[index]) > score
+                        ? std::move(columns[index])
+                        : PreferLatin(reader, line.crop, tesseract::PSM_SINGLE_LINE, picture,
+                                      std::move(line.lines));
+    }
+  }
+  return read;
 }
 
 // A line of the page pass stands where a region was read when most of its ink
@@ -437,27 +477,11 @@ std::vector<TextLine> Recognize(const std::string &dataFolder, const PictureView
   const PageImage page = PreparePage(picture.bgrx, picture.width, picture.height, picture.step);
   const RegionMap map =
       FindRegions(page.grey, page.rules, page.greyWidth, page.greyHeight, page.ground);
-  std::vector<Job> jobs;
-  for (const Region &region : map.regions) {
-    jobs.push_back({&region, false});
-  }
-  for (const Region &cell : map.cells) {
-    jobs.push_back({&cell, true});
-  }
-  std::vector<std::vector<TextLine>> read(jobs.size());
-  std::atomic<std::size_t> next = 0;
-  // A second thread, with its own instances, starts on the regions and cells
-  // while this one reads the page, then joins it.
-  std::future<void> helper;
-  if (!jobs.empty()) {
-    helper = std::async(std::launch::async,
-                        [&] { WorkOn(dataFolder, jobs, page, map, picture, read, next); });
-  }
+  const SingleThreaded singleThreaded;
   std::vector<TextLine> lines;
   {
     Lease lease(dataFolder);
     tesseract::TessBaseAPI &api = lease.Api();
-    const SingleThreaded singleThreaded;
     api.SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
     api.SetImage(page.pixels.data(), page.width, page.height, 1, page.width);
     api.SetSourceResolution(kPageResolution);
@@ -466,18 +490,22 @@ std::vector<TextLine> Recognize(const std::string &dataFolder, const PictureView
     }
     lines = BuildLines(ReadGlyphs(api), {page.scale, page.margin, picture.width, picture.height});
   }
-  if (jobs.empty()) {
+  std::vector<std::vector<TextLine>> read = ReadRegionsAndCells(dataFolder, page, map, picture);
+  if (read.empty()) {
     return lines;
   }
-  WorkOn(dataFolder, jobs, page, map, picture, read, next);
-  helper.get();
 
   // Where a region or a cell was read, its reading replaces the page's.
   std::vector<int> labels;
   std::vector<int> cellLabels;
-  for (std::size_t index = 0; index < jobs.size(); ++index) {
-    if (!read[index].empty()) {
-      (jobs[index].cell ? cellLabels : labels).push_back(jobs[index].region->label);
+  for (std::size_t index = 0; index < read.size(); ++index) {
+    if (read[index].empty()) {
+      continue;
+    }
+    if (index < map.regions.size()) {
+      labels.push_back(map.regions[index].label);
+    } else {
+      cellLabels.push_back(map.cells[index - map.regions.size()].label);
     }
   }
   std::sort(labels.begin(), labels.end());
