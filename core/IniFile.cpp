@@ -113,6 +113,13 @@ QByteArray LineEnd(const QByteArray &bytes) {
   return at >= 0 ? QByteArray("\n") : QByteArray("\r\n");
 }
 
+// The line end that stops just before position at.
+QByteArray LineEndBefore(const QByteArray &bytes, qsizetype at) {
+  if (at >= 2 && bytes[at - 2] == '\r' && bytes[at - 1] == '\n')
+    return QByteArray("\r\n");
+  return QByteArray(1, bytes[at - 1]);
+}
+
 QString FullNativePath(const QString &path) {
   return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
@@ -230,9 +237,13 @@ void IniFile::WriteString(const QString &section, const QString &key, const QStr
   if (place.keyFound) {
     bytes.replace(place.valueBegin, place.valueEnd - place.valueBegin, valueBytes);
   } else if (place.sectionFound) {
-    QByteArray line = keyBytes + '=' + valueBytes + lineEnd;
+    // The key line ends the way the line before it does: a lone CR before a
+    // blank line's LF would join it into one line end and lose that line.
+    QByteArray line = keyBytes + '=' + valueBytes;
     if (place.insertNeedsLineEnd)
-      line.prepend(lineEnd);
+      line = lineEnd + line + lineEnd;
+    else
+      line += LineEndBefore(bytes, place.insertAt);
     bytes.insert(place.insertAt, line);
   } else {
     const bool hasLines = bytes.size() > (bytes.startsWith(Utf8Bom) ? Utf8Bom.size() : 0);

@@ -179,6 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Form]\nLeft=1\n\n[Text]\nHScale=1\n",
                   {{"Form", "Top", "2"}},
                   "[Form]\nLeft=1\nTop=2\n\n[Text]\nHScale=1\n"},
+        // Found by fuzz_settings: a lone CR before the blank line's LF took that line.
+        WriteCase{"KeyLineEndsLikeTheLineBefore",
+                  "[Form]\rLeft=1\n\n[Text]\n",
+                  {{"Form", "Top", "2"}},
+                  "[Form]\rLeft=1\nTop=2\n\n[Text]\n"},
         WriteCase{"KeyAddedToEmptySection",
                   "[Text]\n[Form]\n",
                   {{"Text", "WScale", "0.9"}},
