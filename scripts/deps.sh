@@ -15,6 +15,8 @@ packages=(
   # tests
   libgtest-dev libgmock-dev python3 python3-ezdxf python3-pil
   xvfb xauth xdotool xclip imagemagick dbus-daemon
+  # fuzzing: clang with libFuzzer and the sanitizers' runtime
+  clang libclang-rt-14-dev
 )
 
 missing=()
