@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build folder build-asan), run through CTest. Any finding fails its test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIX_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$(nproc)"
+
+# Leaks count too. (strict_string_checks stays off: libxkbcommon-x11, which the
+# end-to-end test's window loads, hands strndup a length past its string.)
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" "$@"
