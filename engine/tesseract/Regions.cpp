@@ -16,9 +16,13 @@ constexpr int kInkContrast = 70;
 // glyphs and words of a line, and between the characters of a column, are
 // smaller; the gaps between lines and columns are wider.
 constexpr int kJoinReach = 3;
+// Up and down a little further: the flat kanji 一 leaves wide gaps in a column.
+constexpr int kJoinReachDown = 4;
 // A line is at least this long and this much longer than thick; its thickness
 // lies between that of small and of large screen text.
 constexpr float kMinLength = 24;
+// Upright, two Latin letters are a line too: "PS", "EV" along a wall.
+constexpr float kMinUprightLength = 16;
 // Two characters make a line: a column of two kanji is about twice as tall as wide.
 constexpr float kMinElongation = 1.8f;
 constexpr float kMinThickness = 7;
@@ -48,7 +52,7 @@ std::size_t At(int x, int y, int width) {
 
 // Box dilation, along rows then along columns.
 std::vector<std::uint8_t> Dilate(const std::vector<std::uint8_t> &mask, int width, int height,
-                                 int reach) {
+                                 int reach, int reachDown) {
   std::vector<std::uint8_t> across(mask.size());
   for (int y = 0; y < height; ++y) {
     int last = -reach - 1; // last ink seen
@@ -70,7 +74,7 @@ std::vector<std::uint8_t> Dilate(const std::vector<std::uint8_t> &mask, int widt
       if (across[At(x, y, width)] == 0) {
         continue;
       }
-      for (int v = std::max(0, y - reach); v <= std::min(height - 1, y + reach); ++v) {
+      for (int v = std::max(0, y - reachDown); v <= std::min(height - 1, y + reachDown); ++v) {
         out[At(x, v, width)] = 1;
       }
     }
@@ -172,7 +176,8 @@ RegionMap FindRegions(const std::vector<std::uint8_t> &grey, const std::vector<s
   for (std::size_t i = 0; i < grey.size(); ++i) {
     map.ink[i] = grey[i] < inkBelow ? 1 : 0;
   }
-  const std::vector<std::uint8_t> joined = Dilate(map.ink, width, height, kJoinReach);
+  const std::vector<std::uint8_t> joined =
+      Dilate(map.ink, width, height, kJoinReach, kJoinReachDown);
 
   // Blobs: 8-connected pieces of the joined ink. Their ink's bounds, by label.
   map.labels.assign(grey.size(), 0);
@@ -283,11 +288,13 @@ RegionMap FindRegions(const std::vector<std::uint8_t> &grey, const std::vector<s
         region.angle += 180;
       }
       const float tilt = std::abs(region.angle);
-      if (length < kMinLength || length < kMinElongation * thickness || thickness < kMinThickness ||
+      const bool upright = tilt >= kUprightAngle;
+      if (length < (upright ? kMinUprightLength : kMinLength) ||
+          length < kMinElongation * thickness || thickness < kMinThickness ||
           thickness > kMaxThickness || tilt <= kLevelAngle) {
         continue;
       }
-      region.upright = tilt >= kUprightAngle;
+      region.upright = upright;
       map.regions.push_back(region);
     }
   }
