@@ -32,9 +32,10 @@ QByteArray ReadAll(const QString &path) {
   return file.readAll();
 }
 
-// The file's lines, whatever their line ends.
+// The file's lines, whatever their line ends; a UTF-8 byte-order mark in front
+// belongs to no line.
 QList<QByteArray> Lines(const QByteArray &bytes) {
-  QByteArray text = bytes;
+  QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
   text.replace("\r\n", "\n").replace('\r', '\n');
   QList<QByteArray> lines = text.split('\n');
   std::sort(lines.begin(), lines.end());
