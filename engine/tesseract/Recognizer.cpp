@@ -386,6 +386,8 @@ TurnedReading ReadTurned(Reader &reader, const PageImage &page, const RegionMap 
   TurnedReading downwards{{}, CropRegion(page, map, region, 90)};
   downwards.lines =
       ReadCrop(reader.Horizontal(), downwards.crop, tesseract::PSM_SINGLE_LINE, picture);
+  // Either way is as likely: drawings hold dimension texts reading upwards and
+  // labels reading downwards alike.
   return Score(downwards.lines) > Score(upwards.lines) ? std::move(downwards) : std::move(upwards);
 }
 

@@ -15,8 +15,9 @@ constexpr int kInkContrast = 70;
 // Glyphs closer than twice this join into one blob: the gaps between the
 // glyphs and words of a line, and between the characters of a column, are
 // smaller; the gaps between lines and columns are wider.
-constexpr int kJoinReach = 3;
-// Up and down a little further: the flat kanji 一 leaves wide gaps in a column.
+// Sideways less than up and down: neighbouring columns of vertical text stand
+// only half a character apart.
+constexpr int kJoinReach = 2;
 constexpr int kJoinReachDown = 4;
 // A line is at least this long and this much longer than thick; its thickness
 // lies between that of small and of large screen text.
@@ -164,6 +165,54 @@ void FindCells(const std::vector<std::uint8_t> &rules, const std::vector<Region>
   }
 }
 
+// A column breaks where a character leaves a wide gap (一, 二, 小) or where it
+// starts with one: the blobs just above and below an upright region, no wider
+// or taller than a character of it, join it.
+void JoinColumnPieces(std::vector<Region> &blobs, RegionMap &map) {
+  std::vector<bool> isRegion(blobs.size());
+  for (const Region &region : map.regions) {
+    isRegion[static_cast<std::size_t>(region.label)] = true;
+  }
+  for (Region &region : map.regions) {
+    if (!region.upright) {
+      continue;
+    }
+    for (bool grew = true; grew;) {
+      grew = false;
+      const int column = region.right - region.left;
+      for (std::size_t label = 1; label < blobs.size(); ++label) {
+        Region &blob = blobs[label];
+        const int blobWidth = blob.right - blob.left;
+        if (isRegion[label] || blobWidth <= 0 || 2 * blobWidth > 3 * column ||
+            2 * (blob.bottom - blob.top) > 3 * column) {
+          continue;
+        }
+        const int overlap = std::min(blob.right, region.right) - std::max(blob.left, region.left);
+        const int gap = blob.top >= region.bottom   ? blob.top - region.bottom
+                        : blob.bottom <= region.top ? region.top - blob.bottom
+                                                    : -1;
+        if (2 * overlap < blobWidth || gap < 0 || gap > column) {
+          continue;
+        }
+        for (int y = blob.top; y < blob.bottom; ++y) {
+          for (int x = blob.left; x < blob.right; ++x) {
+            int &at = map.labels[At(x, y, map.width)];
+            if (at == static_cast<int>(label)) {
+              at = region.label;
+            }
+          }
+        }
+        region.left = std::min(region.left, blob.left);
+        region.top = std::min(region.top, blob.top);
+        region.right = std::max(region.right, blob.right);
+        region.bottom = std::max(region.bottom, blob.bottom);
+        blob.right = blob.left; // taken
+        grew = true;
+      }
+    }
+  }
+}
+
 } // namespace
 
 RegionMap FindRegions(const std::vector<std::uint8_t> &grey, const std::vector<std::uint8_t> &rules,
@@ -298,6 +347,7 @@ RegionMap FindRegions(const std::vector<std::uint8_t> &grey, const std::vector<s
       map.regions.push_back(region);
     }
   }
+  JoinColumnPieces(blobs, map);
   FindCells(rules, blobs, map);
   // A turned line or column in a cell is read as such, not as the cell's line.
   for (const Region &region : map.regions) {
