@@ -264,21 +264,18 @@ float Score(const std::vector<TextLine> &lines) {
 // a line, and lines read as columns, at 75 to 95.
 constexpr float kSureScore = 96;
 
-// The instances the reading thread uses. The Latin model comes from the pool
-// once the other thread, which loads it meanwhile, is done.
+// The instances the first thread reads with; the Latin model is loaded only
+// for a picture that needs it.
 class Reader {
 public:
-  Reader(const std::string &dataFolder, const std::shared_future<void> &preloaded)
-      : dataFolder_(dataFolder), preloaded_(preloaded), horizontal_(dataFolder) {}
+  explicit Reader(const std::string &dataFolder)
+      : dataFolder_(dataFolder), horizontal_(dataFolder) {}
 
   tesseract::TessBaseAPI &Horizontal() { return horizontal_.Api(); }
 
   // False when the Latin model is not installed: the Japanese reading stands.
   bool HasLatin() {
     if (!latin_ && !latinMissing_) {
-      if (preloaded_.valid()) {
-        preloaded_.wait();
-      }
       try {
         latin_.emplace(dataFolder_, kLatinLanguages);
       } catch (const ModelError &) {
@@ -292,7 +289,6 @@ public:
 
 private:
   const std::string &dataFolder_;
-  std::shared_future<void> preloaded_;
   Lease horizontal_;
   std::optional<Lease> latin_;
   bool latinMissing_ = false;
@@ -342,33 +338,24 @@ std::vector<TextLine> ReadLine(Reader &reader, const TurnedCrop &crop, tesseract
                      ReadCrop(reader.Horizontal(), crop, mode, picture));
 }
 
-// The second thread's pass: every upright region read as a vertical column by
-// the vertical model; then the Latin model loaded for the first thread. Without
-// either model, upright regions are read as turned lines only, and Latin lines
-// by the Japanese model.
+// The second thread's pass: the upright regions that were not read surely as
+// turned lines, read as vertical columns by the vertical model. Without that
+// model they are read as turned lines only.
 std::vector<std::vector<TextLine>> ReadColumns(const std::string &dataFolder, const PageImage &page,
                                                const RegionMap &map, const PictureView &picture,
-                                               std::promise<void> &latinLoaded) {
+                                               const std::vector<bool> &wanted) {
   const SingleThreaded singleThreaded;
   std::vector<std::vector<TextLine>> columns(map.regions.size());
-  if (std::any_of(map.regions.begin(), map.regions.end(),
-                  [](const Region &region) { return region.upright; })) {
-    try {
-      Lease vertical(dataFolder, kVerticalLanguages);
-      for (std::size_t index = 0; index < map.regions.size(); ++index) {
-        if (map.regions[index].upright) {
-          columns[index] = ReadCrop(vertical.Api(), CropRegion(page, map, map.regions[index], 0),
-                                    tesseract::PSM_SINGLE_BLOCK_VERT_TEXT, picture);
-        }
-      }
-    } catch (const ModelError &) {
-    }
-  }
   try {
-    const Lease latin(dataFolder, kLatinLanguages);
+    Lease vertical(dataFolder, kVerticalLanguages);
+    for (std::size_t index = 0; index < map.regions.size(); ++index) {
+      if (wanted[index]) {
+        columns[index] = ReadCrop(vertical.Api(), CropRegion(page, map, map.regions[index], 0),
+                                  tesseract::PSM_SINGLE_BLOCK_VERT_TEXT, picture);
+      }
+    }
   } catch (const ModelError &) {
   }
-  latinLoaded.set_value();
   return columns;
 }
 
@@ -389,57 +376,6 @@ TurnedReading ReadTurned(Reader &reader, const PageImage &page, const RegionMap 
   // Either way is as likely: drawings hold dimension texts reading upwards and
   // labels reading downwards alike.
   return Score(downwards.lines) > Score(upwards.lines) ? std::move(downwards) : std::move(upwards);
-}
-
-// Reads the regions and cells. Slanted regions are levelled and read as lines;
-// upright ones are lines turned either way or vertical columns, and a turned
-// line read surely enough is taken before the column reading is looked at.
-std::vector<std::vector<TextLine>> ReadRegionsAndCells(const std::string &dataFolder,
-                                                       const PageImage &page, const RegionMap &map,
-                                                       const PictureView &picture) {
-  if (map.regions.empty() && map.cells.empty()) {
-    return {};
-  }
-  std::promise<void> latinLoaded;
-  const std::shared_future<void> preloaded = latinLoaded.get_future().share();
-  std::future<std::vector<std::vector<TextLine>>> columnPass = std::async(
-      std::launch::async, [&] { return ReadColumns(dataFolder, page, map, picture, latinLoaded); });
-  std::vector<std::vector<TextLine>> read(map.regions.size() + map.cells.size());
-  std::vector<TurnedReading> turned(map.regions.size());
-  {
-    Reader reader(dataFolder, preloaded);
-    for (std::size_t index = 0; index < map.regions.size(); ++index) {
-      const Region &region = map.regions[index];
-      if (region.upright) {
-        turned[index] = ReadTurned(reader, page, map, region, picture);
-      } else {
-        read[index] = ReadLine(reader, CropRegion(page, map, region, -region.angle),
-                               tesseract::PSM_SINGLE_LINE, picture);
-      }
-    }
-    for (std::size_t index = 0; index < map.cells.size(); ++index) {
-      const Region &cell = map.cells[index];
-      constexpr int kOneLineHeight = 40;
-      read[map.regions.size() + index] =
-          ReadLine(reader, CropCell(page, cell),
-                   cell.bottom - cell.top <= kOneLineHeight ? tesseract::PSM_SINGLE_LINE
-                                                            : tesseract::PSM_SINGLE_BLOCK,
-                   picture);
-    }
-    std::vector<std::vector<TextLine>> columns = columnPass.get();
-    for (std::size_t index = 0; index < map.regions.size(); ++index) {
-      if (!map.regions[index].upright) {
-        continue;
-      }
-      TurnedReading &line = turned[index];
-      const float score = Score(line.lines);
-      read[index] = score < kSureScore && Score(columns[index]) > score
-                        ? std::move(columns[index])
-                        : PreferLatin(reader, line.crop, tesseract::PSM_SINGLE_LINE, picture,
-                                      std::move(line.lines));
-    }
-  }
-  return read;
 }
 
 // A line of the page pass stands where a region was read when most of its ink
@@ -480,21 +416,68 @@ std::vector<TextLine> Recognize(const std::string &dataFolder, const PictureView
   const RegionMap map =
       FindRegions(page.grey, page.rules, page.greyWidth, page.greyHeight, page.ground);
   const SingleThreaded singleThreaded;
-  std::vector<TextLine> lines;
-  {
-    Lease lease(dataFolder);
-    tesseract::TessBaseAPI &api = lease.Api();
-    api.SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
-    api.SetImage(page.pixels.data(), page.width, page.height, 1, page.width);
-    api.SetSourceResolution(kPageResolution);
-    if (api.Recognize(nullptr) != 0) {
-      throw std::runtime_error("Recognition failed");
+  Reader reader(dataFolder);
+  std::vector<std::vector<TextLine>> read(map.regions.size() + map.cells.size());
+
+  // Upright regions first, as turned lines: those not read surely go to the
+  // vertical model on a second thread, which works while this one reads the
+  // page, the slanted regions and the cells.
+  std::vector<TurnedReading> turned(map.regions.size());
+  std::vector<bool> unsure(map.regions.size());
+  for (std::size_t index = 0; index < map.regions.size(); ++index) {
+    if (map.regions[index].upright) {
+      turned[index] = ReadTurned(reader, page, map, map.regions[index], picture);
+      unsure[index] = Score(turned[index].lines) < kSureScore;
     }
-    lines = BuildLines(ReadGlyphs(api), {page.scale, page.margin, picture.width, picture.height});
   }
-  std::vector<std::vector<TextLine>> read = ReadRegionsAndCells(dataFolder, page, map, picture);
+  std::future<std::vector<std::vector<TextLine>>> columnPass;
+  if (std::find(unsure.begin(), unsure.end(), true) != unsure.end()) {
+    columnPass = std::async(std::launch::async,
+                            [&] { return ReadColumns(dataFolder, page, map, picture, unsure); });
+  }
+
+  tesseract::TessBaseAPI &api = reader.Horizontal();
+  api.SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
+  api.SetImage(page.pixels.data(), page.width, page.height, 1, page.width);
+  api.SetSourceResolution(kPageResolution);
+  if (api.Recognize(nullptr) != 0) {
+    throw std::runtime_error("Recognition failed");
+  }
+  std::vector<TextLine> lines =
+      BuildLines(ReadGlyphs(api), {page.scale, page.margin, picture.width, picture.height});
+  api.Clear();
   if (read.empty()) {
     return lines;
+  }
+
+  for (std::size_t index = 0; index < map.regions.size(); ++index) {
+    const Region &region = map.regions[index];
+    if (!region.upright) {
+      read[index] = ReadLine(reader, CropRegion(page, map, region, -region.angle),
+                             tesseract::PSM_SINGLE_LINE, picture);
+    }
+  }
+  for (std::size_t index = 0; index < map.cells.size(); ++index) {
+    const Region &cell = map.cells[index];
+    constexpr int kOneLineHeight = 40;
+    read[map.regions.size() + index] =
+        ReadLine(reader, CropCell(page, cell),
+                 cell.bottom - cell.top <= kOneLineHeight ? tesseract::PSM_SINGLE_LINE
+                                                          : tesseract::PSM_SINGLE_BLOCK,
+                 picture);
+  }
+  std::vector<std::vector<TextLine>> columns =
+      columnPass.valid() ? columnPass.get()
+                         : std::vector<std::vector<TextLine>>(map.regions.size());
+  for (std::size_t index = 0; index < map.regions.size(); ++index) {
+    if (!map.regions[index].upright) {
+      continue;
+    }
+    TurnedReading &line = turned[index];
+    read[index] = unsure[index] && Score(columns[index]) > Score(line.lines)
+                      ? std::move(columns[index])
+                      : PreferLatin(reader, line.crop, tesseract::PSM_SINGLE_LINE, picture,
+                                    std::move(line.lines));
   }
 
   // Where a region or a cell was read, its reading replaces the page's.
