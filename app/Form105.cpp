@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -452,6 +453,9 @@ void TForm105::PasteAndSaveFromClipboard(const QString &fullName) {
     Messages().Notice(QStringLiteral("画像がありません。Snipping Toolで切り取ってください。"));
     return;
   }
+  // A snip from another program arrives as PNG bytes that Qt decodes here; it
+  // may be as large as a picture the run loads.
+  QImageReader::setAllocationLimit(PictureAllocationLimitMb);
   const QImage picture = clipboard->image();
   if (picture.isNull()) {
     throw Platform::Failure("クリップボードの画像を読み込めません。");
