@@ -17,6 +17,8 @@ packages=(
   xvfb xauth xdotool xclip imagemagick dbus-daemon
   # fuzzing: clang with libFuzzer and the sanitizers' runtime
   clang libclang-rt-14-dev
+  # the benchmark's memory run
+  heaptrack
 )
 
 missing=()
