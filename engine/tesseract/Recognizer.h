@@ -26,11 +26,13 @@ struct PictureView {
 };
 
 // dataFolder: the folder of the .traineddata files; empty for Tesseract's own.
-// Throws ModelError when the Japanese and English models cannot be loaded.
+// Throws ModelError when the Japanese model cannot be loaded.
 void LoadModels(const std::string &dataFolder);
 
-// The picture's lines in reading order. Runs on the calling thread alone;
-// several threads may recognise at once, each with its own loaded models.
+// The picture's lines in reading order. Runs on the calling thread, and for
+// upright text that may be vertical Japanese on one more thread that reads it
+// with the vertical model; several threads may recognise at once, each with
+// its own loaded models.
 std::vector<TextLine> Recognize(const std::string &dataFolder, const PictureView &picture);
 
 } // namespace OneOcr
