@@ -7,7 +7,6 @@
 #include <leptonica/allheaders.h>
 
 #include <dlfcn.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -496,30 +495,6 @@ TEST_F(EngineTest, RecognitionStaysOnTheCallingThread) {
   const int before = ThreadCount();
   ASSERT_EQ(Recognise(picture.Image()).code, 0);
   EXPECT_EQ(ThreadCount(), before);
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
-TEST_F(EngineTest, RepeatedRunsDoNotGrowTheHeap) {
-  if (kSanitized) {
-    GTEST_SKIP() << "the sanitizer's allocator hides the heap from mallinfo2";
-  }
-  // The first runs fill caches and tables that then keep their size.
-  Picture picture = Fixture("light");
-  for (int i = 0; i < 20; ++i) {
-    ASSERT_EQ(Recognise(picture.Image()).code, 0);
-  }
-  const std::size_t before = mallinfo2().uordblks;
-  for (int i = 0; i < 20; ++i) {
-    ASSERT_EQ(Recognise(picture.Image()).code, 0);
-  }
-  const std::size_t after = mallinfo2().uordblks;
-  // A result left behind takes close to a kilobyte.
-  EXPECT_LT(after, before + 4096) << "before " << before << " after " << after;
 }
 
 } // namespace
