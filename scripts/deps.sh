@@ -15,8 +15,9 @@ packages=(
   # tests
   libgtest-dev libgmock-dev python3 python3-ezdxf python3-pil
   xvfb xauth xdotool xclip imagemagick dbus-daemon
-  # fuzzing: clang with libFuzzer and the sanitizers' runtime
-  clang libclang-rt-14-dev
+  # fuzzing: clang with libFuzzer and the sanitizers' runtime, and clang's
+  # OpenMP, which the engine's build asks for
+  clang libclang-rt-14-dev libomp-dev
   # the benchmark's memory run
   heaptrack
 )
