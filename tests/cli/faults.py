@@ -192,6 +192,9 @@ def unreadable_picture(run):
         if shutil.which("setpriv") is None:
             raise Skip("setpriv is missing, and root reads any file")
         user = 65534
+        reach = ["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups", CLI, "--help"]
+        if subprocess.run(reach, capture_output=True).returncode != 0:
+            raise Skip("the user nobody cannot reach the program in this build folder")
         os.chmod(run.work, 0o755)
         os.chown(run.out, user, user)
     run.earlier("result.txt", "result.dxf")
