@@ -36,24 +36,12 @@ double ParseRealOption(const QString &text, const QString &option) {
   return value;
 }
 
-// Records as saved: code page 932, or UTF-8 when the file starts with its
-// byte-order mark. Lines end in CR LF or LF.
 TextList ReadRecords(const QString &fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     throw Platform::Failure(
         QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()).toStdString());
-  const QByteArray bytes = file.readAll();
-  QString text;
-  if (bytes.startsWith("\xEF\xBB\xBF"))
-    text = QString::fromUtf8(bytes.mid(3));
-  else
-    text = QString::fromStdU16String(
-        Platform::DecodeCp932(std::string_view(bytes.constData(), bytes.size())));
-  TextList records = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-  if (!records.isEmpty() && records.last().isEmpty())
-    records.removeLast();
-  return records;
+  return DecodeLineRecords(file.readAll());
 }
 
 void SetPictureSize(const QString &size) {

@@ -9,10 +9,8 @@
 #include "FuzzCheck.h"
 #include "ImageSize.h"
 #include "OcrFromBitmap.h"
-#include "Platform.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdint>
@@ -20,17 +18,6 @@
 #include <string_view>
 
 namespace {
-
-QStringList Records(QByteArray bytes) {
-  QString text;
-  if (bytes.startsWith("\xEF\xBB\xBF"))
-    text = QString::fromUtf8(bytes.mid(3));
-  else
-    text = QString::fromStdU16String(
-        Platform::DecodeCp932(std::string_view(bytes.constData(), bytes.size())));
-  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-  return text.split(lineEnd);
-}
 
 bool IsReal(std::string_view value) {
   const std::string text(value);
@@ -110,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bytes = end < 0 ? QByteArray() : bytes.mid(end + 1);
   }
 
-  const QStringList records = Records(bytes);
+  const QStringList records = DecodeLineRecords(bytes);
   const QString file = FuzzFolder() + QStringLiteral("/result.dxf");
   DxfFromLineRecords(records, heightFactor, file);
   QFile drawing(file);

@@ -2,8 +2,10 @@
 
 #include "DxfWriter.h"
 #include "ImageSize.h"
+#include "Platform.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -23,6 +25,18 @@ TPoint3D Midpoint(const TPoint3D &a, const TPoint3D &b) {
 }
 
 } // namespace
+
+TextList DecodeLineRecords(const QByteArray &bytes) {
+  const QString text = bytes.startsWith("\xEF\xBB\xBF")
+                           ? QString::fromUtf8(bytes.mid(3))
+                           : QString::fromStdU16String(Platform::DecodeCp932(
+                                 std::string_view(bytes.constData(), bytes.size())));
+  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+  TextList records = text.split(lineEnd);
+  if (!records.isEmpty() && records.last().isEmpty())
+    records.removeLast();
+  return records;
+}
 
 double PointDistance(const TPoint3D &p1, const TPoint3D &p2) {
   return std::sqrt((p1[1] - p2[1]) * (p1[1] - p2[1]) + (p1[0] - p2[0]) * (p1[0] - p2[0]));

@@ -13,6 +13,10 @@
 // blanks. Throws Platform::Failure when the file cannot be written.
 void DxfFromLineRecords(const TextList &records, double heightFactor, const QString &fileName);
 
+// Line records as a file holds them: code page 932 as saved, or UTF-8 when the
+// bytes start with its byte-order mark; lines end in CR LF, LF or CR.
+TextList DecodeLineRecords(const QByteArray &bytes);
+
 // The distance between two points in the x-y plane.
 double PointDistance(const TPoint3D &p1, const TPoint3D &p2);
 
