@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kHeight = 20; // page pixels of every test line
 
-struct GlyphSpec {
+struct GlyphShape {
   const char *text;
   int left;
   int width;
@@ -23,21 +23,21 @@ struct GlyphSpec {
 };
 
 // A line whose ink fills every glyph's box; a bar is a 2-pixel stroke.
-GlyphRun MakeRun(const std::vector<GlyphSpec> &specs, int top = 0) {
+GlyphRun MakeRun(const std::vector<GlyphShape> &shapes, int top = 0) {
   GlyphRun run;
   int right = 0;
-  for (const GlyphSpec &spec : specs) {
-    right = std::max(right, spec.left + spec.width);
+  for (const GlyphShape &shape : shapes) {
+    right = std::max(right, shape.left + shape.width);
   }
   run.box = {0, top, right, top + kHeight};
   run.ink.assign(static_cast<std::size_t>(right) * kHeight, 0);
-  for (const GlyphSpec &spec : specs) {
-    run.glyphs.push_back({spec.text,
-                          {spec.left, top, spec.left + spec.width, top + kHeight},
-                          spec.confidence,
-                          spec.wordStart});
+  for (const GlyphShape &shape : shapes) {
+    run.glyphs.push_back({shape.text,
+                          {shape.left, top, shape.left + shape.width, top + kHeight},
+                          shape.confidence,
+                          shape.wordStart});
     for (int y = 0; y < kHeight; ++y) {
-      for (int x = spec.left; x < spec.left + spec.width; ++x) {
+      for (int x = shape.left; x < shape.left + shape.width; ++x) {
         run.ink[static_cast<std::size_t>(y) * right + x] = 1;
       }
     }
@@ -57,7 +57,7 @@ std::vector<std::string> Texts(const std::vector<TextLine> &lines) {
 
 struct LineCase {
   const char *name;
-  std::vector<GlyphSpec> glyphs;
+  std::vector<GlyphShape> glyphs;
   std::vector<std::string> expected;
 };
 
