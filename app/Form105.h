@@ -1,31 +1,26 @@
-// The main window: the controls, their layout, and the handlers of the window's
-// commands (OCR run, file and drop intake, clipboard capture, settings).
+// TForm105: the main window's behaviour, without a toolkit. It owns the
+// window's state (the shown picture, the size of the last run's picture,
+// whether a run is under way) and every handler; it reaches the controls only
+// through TForm105View.
 #pragma once
 
+#include "FileManager.h"
+#include "Form105View.h"
 #include "OcrFromBitmap.h"
+#include "Picture.h"
 
-#include <QRect>
-#include <QString>
-#include <QWidget>
-
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
-
-class FileManager;
-class PictureView;
-class QAction;
-class QActionGroup;
-class QFileDialog;
-class QLabel;
-class QMimeData;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 // What the window reaches outside itself; the program passes the real ones,
 // tests their own.
 struct TForm105Environment {
-  QString programFolder; // with its trailing separator
-  QString settingsFile;
+  std::filesystem::path programFolder;
+  std::filesystem::path settingsFile;
   OcrEngineSettings engine;
   FileManager *fileManager = nullptr;
 };
@@ -33,84 +28,85 @@ struct TForm105Environment {
 // The program folder, the settings file and the engine beside the executable.
 TForm105Environment ProgramEnvironment(FileManager &fileManager);
 
-class TForm105 : public QWidget {
+class TForm105 {
 public:
-  explicit TForm105(TForm105Environment environment, QWidget *parent = nullptr);
-  ~TForm105() override;
+  TForm105(TForm105View &view, TForm105Environment environment);
   TForm105(const TForm105 &) = delete;
   TForm105 &operator=(const TForm105 &) = delete;
 
-  QPlainTextEdit *Memo1;
-  PictureView *Image1;
-  QFileDialog *OpenPictureDialog1;
-  QPushButton *Button2;
-  QLineEdit *Edit1;
-  QPushButton *Button3;
-  QLineEdit *Edit2;
-  QLabel *Label1;
-  QLineEdit *Edit3;
-  QPushButton *Button1;
-  QPushButton *Button4;
-  QActionGroup *ActionList1;
-  QAction *actPasteAndOCR;
-  QPushButton *Button5;
-  QLabel *Label2;
-  QLineEdit *Edit4;
-  QPushButton *Button6;
+  // --- Events as the front-ends forward them --------------------------------
+  // Each runs its handler; a failure it raises is shown in the error box and
+  // the window keeps running.
 
-  void Button2Click(QObject *sender);
-  void Button3Click(QObject *sender);
-  void FormCreate(QObject *sender);
-  void Button1Click(QObject *sender);
-  void FormDestroy(QObject *sender);
-  void Memo1KeyDown(QObject *sender, int key, Qt::KeyboardModifiers shift);
-  void actPasteAndOCRUpdate(QObject *sender);
-  void actPasteAndOCRExecute(QObject *sender);
-  void Button5Click(QObject *sender);
-  void Button6Click(QObject *sender);
+  // The controls are built and the window is not yet shown: FormCreate.
+  void Created();
+  // The window is being destroyed, its controls still hold their texts:
+  // FormDestroy.
+  void Destroying();
+  // A button was clicked (Button3 never is: it cannot be seen).
+  void Clicked(Control button);
+  // A click on the window's own surface, outside every control.
+  void SurfaceClicked();
+  // A key pressed anywhere in the window, before the focused control sees it.
+  // True when the window's shortcut (Ctrl+V) took it: the control must not
+  // receive it.
+  bool KeyPressed(int key, ShiftState shift);
+  // A key pressed in the memo, after KeyPressed let it through.
+  void MemoKeyPressed(int key, ShiftState shift);
+  // Files dropped on the window, in the drop's order, full paths. The front-end
+  // has finished the drop before it calls this.
+  void FilesDropped(const std::vector<std::u16string> &paths);
+  // The application has fallen idle, or the clipboard has changed.
+  void Idle();
+  // The window's frame has become known after it was shown (X11 tells it only
+  // then): the place is clamped to the screen again with the frame included.
+  void FrameKnown();
 
-  // Saves the clipboard picture as fullName and offers to recognise it.
-  void PasteAndSaveFromClipboard(const QString &fullName);
+  // --- Handlers ---------------------------------------------------------------
+  // They raise their failures; the events above report them.
+  void FormCreate();
+  void FormDestroy();
+  void Button1Click(Control sender); // Button1 shows result.dxf, Button4 result.txt
+  void Button2Click();
+  void Button3Click(); // the OCR run
+  void Button5Click();
+  void Button6Click();
+  void Memo1KeyDown(int key, ShiftState shift);
+  void actPasteAndOCRExecute();
+  void actPasteAndOCRUpdate();
+  void WMDropFiles(const std::vector<std::u16string> &paths);
+  void PasteAndSaveFromClipboard(const std::filesystem::path &fullName);
 
-  // The common tail of the file dialog and a drop: the path goes into Edit1 and
-  // a BMP or PNG file is recognised at once.
-  void SubmitImageFile(const QString &path);
+  // The common tail of the file dialog and a drop: the path goes into Edit1
+  // and a BMP or PNG file is recognised at once.
+  void SubmitImageFile(std::u16string_view path);
 
-  // The path of the next clipboard snapshot in the Screenshots folder.
-  QString SnapshotPath() const;
+  // The path of the next clipboard snapshot in the Screenshots folder, which is
+  // created first.
+  std::filesystem::path SnapshotPath() const;
 
-  // True while an OCR run is under way.
+  // --- State --------------------------------------------------------------------
   bool Running() const { return running_; }
-
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
-  void mousePressEvent(QMouseEvent *event) override;
-  void mouseReleaseEvent(QMouseEvent *event) override;
-  void dragEnterEvent(QDragEnterEvent *event) override;
-  void dragMoveEvent(QDragMoveEvent *event) override;
-  void dropEvent(QDropEvent *event) override;
-  void resizeEvent(QResizeEvent *event) override;
-  void moveEvent(QMoveEvent *event) override;
+  // The picture Image1 shows, with the outlines of the last run.
+  const Picture &Image1() const { return image1_; }
+  // The size of the picture of the latest run; 0 before the first.
+  std::int32_t ImageWidth() const { return imageWidth_; }
+  std::int32_t ImageHeight() const { return imageHeight_; }
 
 private:
-  enum class Anchor { Fixed, Width, WidthAndHeight, Bottom };
-  struct Placement {
-    QWidget *control;
-    QRect place; // at 96 dpi in the design client area
-    Anchor anchor;
-  };
+  template <typename Handler> void Handle(Handler &&handler) noexcept;
+  bool RefusedWhileRunning();
+  void PlaceWindow();
+  void ShowImage1();
 
-  void BuildControls();
-  void WireEvents();
-  void LayOut();
-  bool RefusedWhileRunning() const;
-  bool AcceptsDrop(const QMimeData *mime) const;
-
+  TForm105View &view_;
   TForm105Environment environment_;
-  std::vector<Placement> placements_;
-  // From the outer frame's corner to the client area's, noted while the window
-  // is in its normal state.
-  QPoint frameOffset_;
+  Picture image1_;
+  std::int32_t imageWidth_ = 0;
+  std::int32_t imageHeight_ = 0;
   bool running_ = false;
-  bool pressedOnSurface_ = false;
+  // The place read from the settings file at creation; nothing when the key
+  // was missing or not a whole number (the window is then centred).
+  std::optional<std::int32_t> savedLeft_;
+  std::optional<std::int32_t> savedTop_;
 };

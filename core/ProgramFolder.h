@@ -1,12 +1,12 @@
+// Where the program keeps its files.
 #pragma once
 
-#include <QString>
+#include <filesystem>
 
-// The folder of the running executable, with its trailing path separator.
-// result.txt, result.dxf, Screenshots, the settings file and ReadMe.txt live
-// there.
-QString ProgramFolder();
+// The folder of the running executable. result.txt, result.dxf, Screenshots,
+// the settings file and ReadMe.txt live there.
+std::filesystem::path ProgramFolder();
 
 // The settings file: the executable's path with its extension replaced by
-// ".ini" (Pelorix.ini beside Pelorix.exe, pelorix.ini beside pelorix).
-QString SettingsFilePath();
+// ".ini" (Pelorix.ini beside Pelorix.exe, Pelorix.ini beside Pelorix).
+std::filesystem::path SettingsFilePath();

@@ -3,13 +3,14 @@
 // CR LF pairs.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <filesystem>
+#include <string>
+#include <vector>
 
-using TextList = QStringList;
+using TextList = std::vector<std::u16string>;
 
 // Writes every entry followed by CR LF, the last one included, in the code
 // page files are written in (Platform::EncodeForOutput). The file is replaced
-// in one step: a failure leaves the previous file whole and throws
-// Platform::Failure with ファイル "<path>" を作成できません。<system error>.
-void SaveTextList(const TextList &list, const QString &fileName);
+// in one step: a failure leaves the previous file whole and throws Failure
+// with the message CannotCreateFile names.
+void SaveTextList(const TextList &list, const std::filesystem::path &fileName);

@@ -3,52 +3,51 @@
 #pragma once
 
 #include "OcrEngineApi.h"
+#include "Picture.h"
 #include "TextList.h"
 
-#include <QImage>
-#include <QString>
-
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 // Where progress and records are written; the window's memo in the program.
 class OcrMemo {
 public:
   virtual ~OcrMemo() = default;
   virtual void Clear() = 0;
-  virtual void Append(const QString &line) = 0;
+  virtual void Append(std::u16string_view line) = 0;
   // Lets the window handle the input and painting that is waiting.
   virtual void ProcessPendingEvents() = 0;
 };
 
 struct OcrEngineSettings {
-  QString library; // empty: the platform's engine (see OcrEngine)
-  QString model;   // the model file, as the engine receives it
-  std::string key; // the model key; never shown, logged or written
+  std::filesystem::path library; // empty: the platform's engine (see OcrEngine)
+  std::filesystem::path model;   // the model file, as the engine receives it
+  std::string key;               // the model key; never shown, logged or written
 };
 
 // The platform's engine library, oneocr.onemodel in the program folder, and
 // the key from [OCR] ModelKey of the settings file (empty when it is missing).
-OcrEngineSettings DefaultOcrEngineSettings();
+OcrEngineSettings DefaultOcrEngineSettings(const std::filesystem::path &programFolder,
+                                           const std::filesystem::path &settingsFile);
 
 // Recognises the picture and returns the number of records. The records and
 // badLines are emptied first; badLines receives the numbers of the lines that
 // code page 932 cannot hold, separated by tabs. The boxes are outlined in red
 // on the picture. The memo gets two progress lines, and is cleared and given
 // the lines only when the engine found some. A box with a NaN or infinite
-// corner counts as no box. Throws Platform::Failure when the
-// engine cannot be loaded or the recognition fails.
-int OcrFromBitmap(QImage &bitmap, TextList &records, QString &badLines, OcrMemo &memo,
+// corner counts as no box. Throws Failure when the engine cannot be loaded or
+// the recognition fails.
+int OcrFromBitmap(Picture &bitmap, TextList &records, std::u16string &badLines, OcrMemo &memo,
                   const OcrEngineSettings &engine);
 
 // True when the text does not survive conversion to code page 932 and back.
-bool HasNonCp932Chars(const QString &text);
+bool HasNonCp932Chars(std::u16string_view text);
 
 // A coordinate as a whole number: halves away from zero, never "-0".
-QString FormatBoxCoordinate(float value);
+std::u16string FormatBoxCoordinate(float value);
 
 // "n: text: (x1,y1),(x2,y2),(x3,y3),(x4,y4)", or "n: text:" without a box.
-QString FormatLineRecord(std::int64_t number, const QString &text, const TOcrLineBox *box);
-
-// The text without blanks and control characters (up to U+0020) at its ends.
-QString TrimBlanksAndControls(const QString &text);
+std::u16string FormatLineRecord(std::int64_t number, std::u16string_view text,
+                                const TOcrLineBox *box);

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -48,8 +50,46 @@ public:
   using std::runtime_error::runtime_error; // what() is the system's error text
 };
 
+// Reads a whole file. Throws ReadFailure carrying the system's error text when
+// it cannot be opened or read.
+std::string ReadFileContents(const std::filesystem::path &file);
+
+class ReadFailure : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error; // what() is the system's error text
+};
+
 // The full path of the running executable.
 std::filesystem::path ExecutablePath();
+
+// --- Regional settings and the clock --------------------------------------
+
+// The decimal separator of the user's regional settings, with which the user
+// writes reals (the height factor) and line records hold them.
+char16_t DecimalSeparator();
+
+struct LocalDateTime {
+  int year;
+  int month; // 1 to 12
+  int day;
+  int hour; // 0 to 23
+  int minute;
+  int second;
+};
+
+// The local date and time now.
+LocalDateTime LocalNow();
+
+// --- Command line ---------------------------------------------------------
+
+// The program's arguments after its name, as the system gives them: decoded
+// from UTF-8 elsewhere, from the UTF-16 command line on Windows.
+std::vector<std::u16string> CommandLineArguments(int argc, char **argv);
+
+// Text as a console program writes it on standard output and standard error:
+// UTF-8 elsewhere, the ANSI code page on Windows (as a redirected file there
+// holds it).
+std::string ConsoleText(std::u16string_view text);
 
 // --- Dynamic libraries ----------------------------------------------------
 
@@ -64,17 +104,23 @@ public:
 // when it cannot be loaded. Unloaded when the last reference goes.
 std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &file);
 
-// --- Windows Explorer -----------------------------------------------------
+// --- The file manager -----------------------------------------------------
 
 // The parameter text that has Explorer open a folder (given with its trailing
 // separator) with one of its files selected: "/select," and the path, with no
 // quotes even when the path holds blanks or commas.
 std::u16string ExplorerSelectParameters(std::u16string_view folder, std::u16string_view fileName);
 
-// Asks the shell to open explorer.exe with the parameter text and returns at
-// once; the outcome is not looked at. Other systems have no Explorer and start
-// nothing: the window reaches their file managers itself.
-void StartExplorer(std::u16string_view parameters);
+// Shows the folder (given with its trailing separator) in the system's file
+// manager with the file selected, whether or not the file exists: Explorer on
+// Windows, the desktop's file manager (org.freedesktop.FileManager1, else the
+// folder opened by xdg-open) elsewhere. Starts it and returns at once; the
+// outcome is not looked at and nothing is reported.
+void ShowInFileManager(std::u16string_view folder, std::u16string_view fileName);
+
+// Opens the folder (with its trailing separator) in the file manager, the
+// same way.
+void OpenInFileManager(std::u16string_view folder);
 
 // --- Calls into outside code ---------------------------------------------
 

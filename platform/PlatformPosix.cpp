@@ -1,4 +1,5 @@
 #include "Platform.h"
+#include "Utf.h"
 
 #include <bit>
 #include <cerrno>
@@ -6,7 +7,11 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/stat.h>
+#include <ctime>
+#include <fstream>
 #include <unistd.h>
 #include <vector>
 
@@ -177,6 +182,59 @@ void ReplaceFileContents(const std::filesystem::path &target, std::string_view b
   temporary.Release();
 }
 
+std::string ReadFileContents(const std::filesystem::path &file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    throw ReadFailure(LastErrorText());
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0) {
+      const std::string reason = LastErrorText();
+      close(fd);
+      throw ReadFailure(reason);
+    }
+    if (got == 0)
+      break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return bytes;
+}
+
+char16_t DecimalSeparator() {
+  // The user's numeric locale as the environment names it, without changing
+  // the process's own (C) locale, which the rest of the program relies on.
+  const locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+  if (user == static_cast<locale_t>(nullptr))
+    return u'.';
+  const std::u16string separator = ToUtf16(nl_langinfo_l(RADIXCHAR, user));
+  freelocale(user);
+  return separator.size() == 1 ? separator[0] : u'.';
+}
+
+LocalDateTime LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+std::vector<std::u16string> CommandLineArguments(int argc, char **argv) {
+  std::vector<std::u16string> arguments;
+  for (int i = 1; i < argc; ++i)
+    arguments.push_back(ToUtf16(argv[i]));
+  return arguments;
+}
+
+std::string ConsoleText(std::u16string_view text) {
+  return ToUtf8(text);
+}
+
 std::filesystem::path ExecutablePath() {
   return std::filesystem::read_symlink("/proc/self/exe");
 }
@@ -188,7 +246,9 @@ std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &
   return std::make_shared<PosixLibrary>(handle);
 }
 
-void StartExplorer(std::u16string_view) {}
+void ShowInFileManager(std::u16string_view, std::u16string_view) {}
+
+void OpenInFileManager(std::u16string_view) {}
 
 bool CallGuarded(void (*function)(void *), void *context) {
   function(context);

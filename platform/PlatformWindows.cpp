@@ -162,6 +162,56 @@ void ReplaceFileContents(const std::filesystem::path &target, std::string_view b
   temporary.Release();
 }
 
+std::string ReadFileContents(const std::filesystem::path &file) {
+  HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    throw ReadFailure(LastErrorText());
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
+      const std::string reason = LastErrorText();
+      CloseHandle(handle);
+      throw ReadFailure(reason);
+    }
+    if (got == 0)
+      break;
+    bytes.append(buffer, got);
+  }
+  CloseHandle(handle);
+  return bytes;
+}
+
+char16_t DecimalSeparator() {
+  wchar_t separator[8] = {};
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) != 2)
+    return u'.';
+  return static_cast<char16_t>(separator[0]);
+}
+
+LocalDateTime LocalNow() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+std::vector<std::u16string> CommandLineArguments(int, char **) {
+  // The 8-bit argv has lost every character outside the ANSI code page.
+  int count = 0;
+  wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::u16string> result;
+  for (int i = 1; arguments && i < count; ++i)
+    result.emplace_back(reinterpret_cast<const char16_t *>(arguments[i]));
+  LocalFree(arguments);
+  return result;
+}
+
+std::string ConsoleText(std::u16string_view text) {
+  return Narrow(CP_ACP, text);
+}
+
 std::filesystem::path ExecutablePath() {
   std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
@@ -179,9 +229,21 @@ std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &
   return std::make_shared<WindowsLibrary>(module);
 }
 
+namespace {
+
 void StartExplorer(std::u16string_view parameters) {
   const std::wstring text(parameters.begin(), parameters.end());
   ShellExecuteW(nullptr, L"open", L"explorer.exe", text.c_str(), nullptr, SW_SHOWNORMAL);
+}
+
+} // namespace
+
+void ShowInFileManager(std::u16string_view folder, std::u16string_view fileName) {
+  StartExplorer(ExplorerSelectParameters(folder, fileName));
+}
+
+void OpenInFileManager(std::u16string_view folder) {
+  StartExplorer(folder);
 }
 
 } // namespace Platform

@@ -5,17 +5,18 @@
 #include "TPoint3D.h"
 #include "TextList.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
-// Builds the drawing of the records for a picture of ImageWidth x ImageHeight
+// Builds the drawing of the records for a picture of imageWidth x imageHeight
 // pixels and saves it under fileName. A record that does not parse, or whose
 // text would get no finite place, is left out; line breaks in a text become
-// blanks. Throws Platform::Failure when the file cannot be written.
-void DxfFromLineRecords(const TextList &records, double heightFactor, const QString &fileName);
-
-// Line records as a file holds them: code page 932 as saved, or UTF-8 when the
-// bytes start with its byte-order mark; lines end in CR LF, LF or CR.
-TextList DecodeLineRecords(const QByteArray &bytes);
+// blanks. Throws Failure when the file cannot be written.
+void DxfFromLineRecords(const TextList &records, double heightFactor, std::int32_t imageWidth,
+                        std::int32_t imageHeight, const std::filesystem::path &fileName);
 
 // The distance between two points in the x-y plane.
 double PointDistance(const TPoint3D &p1, const TPoint3D &p2);
@@ -30,10 +31,10 @@ double RoundTo5Degrees(double degrees);
 // up with the picture height), or nothing when the record does not parse. A
 // coordinate that is not a finite number reads as 0.
 struct LineRecord {
-  QString text;
+  std::u16string text;
   TPoint3D corners[4];
 };
-std::optional<LineRecord> ParseLineRecord(const QString &record, double pictureHeight);
+std::optional<LineRecord> ParseLineRecord(std::u16string_view record, double pictureHeight);
 
 // Where and how a record's text goes in the drawing.
 struct TextPlacement {

@@ -4,22 +4,25 @@
 #pragma once
 
 #include "OcrFromBitmap.h"
+#include "Picture.h"
 #include "TextList.h"
 
-#include <QByteArray>
-#include <QImage>
-#include <QString>
-
-class QIODevice;
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
 
 // What the run shows while it works: the memo for progress and records, the
 // picture and the status line.
 class OcrRunView : public OcrMemo {
 public:
-  // Keeps its own copy of the picture, shows it and repaints at once, and
-  // returns that copy; the boxes are outlined on it.
-  virtual QImage &ShowPicture(const QImage &picture) = 0;
-  virtual void SetStatus(const QString &status) = 0;
+  // Takes the loaded picture, shows it and paints it at once, and returns the
+  // shown copy, on which the boxes are outlined.
+  virtual Picture &ShowPicture(Picture picture) = 0;
+  // The shown copy has changed (outlines); called on every path once the
+  // picture is shown, also when a later step fails.
+  virtual void PictureChanged() = 0;
+  virtual void SetStatus(std::u16string_view status) = 0;
 };
 
 // What becomes of a file that is neither BMP nor PNG: the window runs on an
@@ -27,36 +30,30 @@ public:
 enum class OtherExtension { EmptyPicture, Refuse };
 
 struct OcrRunResult {
-  int lineCount;
+  int lineCount = 0;
   TextList records;
-  QString status; // empty when no lines were found
+  std::u16string status; // empty when no lines were found
+  std::int32_t width = 0;
+  std::int32_t height = 0;
 };
-
-// The most memory a decoded picture may take, in megabytes: 64 million pixels
-// at 32 bits, room for a snip of several 4K or 8K screens. A file whose
-// header claims more is refused before anything is decoded, so a small file
-// cannot make the run take gigabytes.
-constexpr int PictureAllocationLimitMb = 256;
-
-// Decodes a picture of the given format ("BMP" or "PNG", whatever the content
-// says) at 32 bits per pixel, within PictureAllocationLimitMb. Throws
-// Platform::Failure naming the picture as name when it cannot be decoded or
-// is too large.
-QImage DecodePicture(QIODevice &device, const QByteArray &format, const QString &name);
 
 // The height factor as the user wrote it, with the regional decimal
 // separator; 0.8 when the text is not a number.
-double ParseHeightFactor(const QString &text);
+double ParseHeightFactor(std::u16string_view text);
 
 // The status text for the lines that CAD cannot show: "...行= 3, 7", or
 // "...行はありません．" when badLines is blank.
-QString BadLinesStatus(const QString &badLines);
+std::u16string BadLinesStatus(std::u16string_view badLines);
 
-// Loads the picture (BMP or PNG, by its extension in any letter case) at 32
-// bits per pixel, sets ImageWidth and ImageHeight, shows it, recognises it,
-// sets the status when lines were found, saves the records as txtFile and the
-// drawing as dxfFile. Throws Platform::Failure at the first failure; files not
-// yet written keep their content.
-OcrRunResult RunOcr(const QString &imagePath, double heightFactor, const QString &txtFile,
-                    const QString &dxfFile, OcrRunView &view, const OcrEngineSettings &engine,
-                    OtherExtension rule);
+// The picture the run works on: by its extension in any letter case, BMP or
+// PNG at 32 bits per pixel; for another extension an empty picture, or a
+// Failure when the rule says so.
+Picture LoadRunPicture(const std::filesystem::path &imagePath, OtherExtension rule);
+
+// Loads the picture, shows it, recognises it, sets the status when lines were
+// found, saves the records as txtFile and the drawing (for a picture of the
+// loaded size) as dxfFile. Throws Failure at the first failure; files not yet
+// written keep their content.
+OcrRunResult RunOcr(const std::filesystem::path &imagePath, double heightFactor,
+                    const std::filesystem::path &txtFile, const std::filesystem::path &dxfFile,
+                    OcrRunView &view, const OcrEngineSettings &engine, OtherExtension rule);

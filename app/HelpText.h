@@ -1,5 +1,0 @@
-#pragma once
-
-#include <QStringList>
-
-QStringList BuiltInHelpText();

@@ -1,0 +1,14 @@
+// Reals as the user writes them: with the decimal separator of the user's
+// regional settings (Platform::DecimalSeparator).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// An optional sign, digits, the separator with more digits, an optional
+// exponent, blanks allowed before and after; nothing else. Values beyond the
+// range of a double, and NaN or infinity spelled out, are no numbers.
+std::optional<double> ParseReal(std::u16string_view text, char16_t decimalSeparator);
+
+// The same with the user's own separator.
+std::optional<double> ParseRegionalReal(std::u16string_view text);
