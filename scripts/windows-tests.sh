@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Qt-free parts for 64-bit Windows with mingw-w64 and runs their
+# Builds everything but the Qt front-end and the Linux engine for 64-bit Windows with mingw-w64 and runs their
 # tests under Wine twice: with Wine's default ANSI code page (1252) and with the
 # Japanese one (932). Installs the cross compiler, Wine and the Japanese locale
 # when they are missing.
@@ -49,7 +49,7 @@ wineserver -p </dev/null >/dev/null 2>&1 || true # fails when one already runs f
 wine wineboot -i </dev/null >/dev/null 2>&1
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DPELORIX_BUILD_APP=OFF >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 # The tests check that each run has the code page it asks for.
