@@ -8,10 +8,10 @@
 #include "Form105View.h"
 #include "OcrFromBitmap.h"
 #include "Picture.h"
+#include "Platform.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +59,11 @@ public:
   // The application has fallen idle, or the clipboard has changed.
   void Idle();
   // The window's frame has become known after it was shown (X11 tells it only
-  // then): the place is clamped to the screen again with the frame included.
+  // then): the place is worked out again with the frame included.
   void FrameKnown();
+  // The user asks to close the window. False while a run is under way: the run
+  // must end first.
+  bool CloseRequested();
 
   // --- Handlers ---------------------------------------------------------------
   // They raise their failures; the events above report them.
@@ -105,8 +108,12 @@ private:
   std::int32_t imageWidth_ = 0;
   std::int32_t imageHeight_ = 0;
   bool running_ = false;
-  // The place read from the settings file at creation; nothing when the key
-  // was missing or not a whole number (the window is then centred).
-  std::optional<std::int32_t> savedLeft_;
-  std::optional<std::int32_t> savedTop_;
 };
+
+// The snapshot path for the given local time: programFolder/Screenshots/
+// yyyymmdd_hhnnss.png, creating the folder first (whether that succeeds is not
+// looked at: saving the snapshot reports it). When that file exists already
+// (two captures within one second), the next free name yyyymmdd_hhnnss_2.png,
+// _3 and so on, so that no capture replaces another.
+std::filesystem::path SnapshotPathAt(const std::filesystem::path &programFolder,
+                                     const Platform::LocalDateTime &now);

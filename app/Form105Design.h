@@ -78,5 +78,10 @@ const ControlDesign &DesignOf(Control control);
 // inch), by its anchor.
 PixelRect LayOut(const ControlDesign &design, int clientWidth, int clientHeight);
 
+// The application title that captions the notices and the error box: the
+// executable's file name up to its first dot, every letter after the first in
+// lower case ("Pelorix" for Pelorix.exe).
+std::u16string ApplicationTitle(std::u16string_view executableFileName);
+
 // The help text the memo shows until ReadMe.txt replaces it, one entry a line.
 std::vector<std::u16string> BuiltInHelpText();

@@ -1,0 +1,278 @@
+// The OCR run in the window: what it shows and writes, its failures, the
+// button states around it, and that runs never overlap.
+#include "Form105Fixture.h"
+
+#include "PathText.h"
+#include "PictureFile.h"
+#include "Text.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+constexpr std::uint32_t White = 0xFFFFFFFF;
+constexpr std::uint32_t Red = 0xFFFF0000;
+
+class RunTest : public Form105Test {
+protected:
+  RunTest() { picture_ = WritePicture("snip.png", 120, 80, White); }
+  std::filesystem::path picture_;
+};
+
+TEST_F(RunTest, ASuccessfulRunShowsWritesAndOutlines) {
+  TForm105 &form = Open();
+  form.SubmitImageFile(Shown(picture_));
+
+  ASSERT_EQ(View().memo.size(), 2u);
+  EXPECT_EQ(ToUtf8(View().memo[0]), "1: ABC 12: (10,10),(90,10),(90,30),(10,30)");
+  EXPECT_TRUE(StartsWith(ToUtf8(View().memo[1]), "2: 温度"));
+  EXPECT_EQ(View().Text8(Control::Edit2), "CAD 上に表示できない文字が含まれている行= 2");
+  EXPECT_EQ(form.ImageWidth(), 120);
+  EXPECT_EQ(form.ImageHeight(), 80);
+
+  const std::string text = ReadBytes(Path("result.txt"));
+  EXPECT_TRUE(StartsWith(text, "1: ABC 12: (10,10),(90,10),(90,30),(10,30)\r\n2: "));
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  EXPECT_NE(ReadBytes(Path("result.dxf")).find("AC1009"), std::string::npos);
+
+  // The boxes are outlined in red on the window's own copy of the picture, and
+  // the view shows that copy; the file on disk is untouched.
+  const Picture &shown = View().shown;
+  ASSERT_EQ(shown.width, 120);
+  ASSERT_EQ(shown.height, 80);
+  EXPECT_EQ(shown.At(50, 10), Red);
+  EXPECT_EQ(shown.At(50, 20), White);
+  EXPECT_EQ(form.Image1().At(50, 10), Red);
+  EXPECT_EQ(LoadPictureFile(picture_, PictureFormat::Png).At(50, 10), White);
+
+  for (const Control button : {Control::Button1, Control::Button2, Control::Button4})
+    EXPECT_TRUE(View().Enabled(button));
+  EXPECT_TRUE(View().log.empty());
+  EXPECT_TRUE(View().everBusy);
+  EXPECT_FALSE(View().busy);
+  EXPECT_FALSE(form.Running());
+}
+
+struct StatusCase {
+  const char *name;
+  const char *script;
+  const char *status;
+  const char *text;
+};
+
+class RunStatusTest : public RunTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(RunStatusTest, StatusLineAndTextFile) {
+  SetScript(GetParam().script);
+  TForm105 &form = Open();
+  View().SetText(Control::Edit2, u"earlier status");
+  form.SubmitImageFile(Shown(picture_));
+  EXPECT_EQ(View().Text8(Control::Edit2), GetParam().status);
+  EXPECT_EQ(ReadBytes(Path("result.txt")), GetParam().text);
+  EXPECT_TRUE(std::filesystem::exists(Path("result.dxf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunStatusTest,
+    ::testing::Values(StatusCase{"EveryLineFitsCad", CleanScript,
+                                 "CAD 上に表示できない文字が含まれている行はありません．",
+                                 "1: A-102: (10,10),(90,10),(90,30),(10,30)\r\n"},
+                      StatusCase{"NoTextInThePicture", EmptyScript, "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, TheHeightFactorIsReadAtEachRun) {
+  TForm105 &form = Open();
+  const auto drawingWith = [&](std::u16string_view factor) {
+    View().SetText(Control::Edit3, factor);
+    form.SubmitImageFile(Shown(picture_));
+    return ReadBytes(Path("result.dxf"));
+  };
+  const std::string usual = drawingWith(u"0.8");
+  EXPECT_EQ(drawingWith(u"abc"), usual);
+  EXPECT_EQ(drawingWith(u""), usual);
+  EXPECT_NE(drawingWith(u"2"), usual);
+}
+
+// Mended: every way a run fails gives the buttons back, with PASTE as it was,
+// and leaves the earlier files alone.
+enum class RunFailure { MissingFile, EngineMissing, RecognitionFailed };
+
+class FailedRunTest : public RunTest,
+                      public ::testing::WithParamInterface<std::tuple<RunFailure, bool>> {};
+
+TEST_P(FailedRunTest, ButtonsComeBackAndEarlierFilesStay) {
+  const auto [failure, pasteEnabled] = GetParam();
+  std::filesystem::path path = picture_;
+  std::string expected = "error: ";
+  TForm105Environment environment = Environment();
+  switch (failure) {
+  case RunFailure::MissingFile:
+    path = Path("missing.png");
+    expected += "画像ファイル \"" + Shown8(path) + "\" を読み込めません。";
+    break;
+  case RunFailure::EngineMissing:
+    environment.engine.library = Path("no-such-engine.so");
+    expected += "Failed to load ";
+    break;
+  case RunFailure::RecognitionFailed:
+    SetScript(FailingScript);
+    expected += "文字認識に失敗しました";
+    break;
+  }
+  WriteBytes(Path("result.txt"), "earlier\r\n");
+  TForm105 &form = Open(environment);
+  View().SetEnabled(Control::Button6, pasteEnabled);
+
+  // Through the hidden OCR button, so that the failure takes the way of every
+  // handler's failure: into the error box.
+  View().SetText(Control::Edit1, Shown(path));
+  form.Clicked(Control::Button3);
+
+  ASSERT_EQ(View().log.size(), 1u);
+  EXPECT_TRUE(StartsWith(View().log[0], expected)) << View().log[0];
+  for (const Control button : {Control::Button1, Control::Button2, Control::Button4})
+    EXPECT_TRUE(View().Enabled(button));
+  EXPECT_EQ(View().Enabled(Control::Button6), pasteEnabled);
+  EXPECT_FALSE(form.Running());
+  EXPECT_FALSE(View().busy);
+  EXPECT_EQ(ReadBytes(Path("result.txt")), "earlier\r\n");
+
+  // The window goes on: the next run works.
+  View().log.clear();
+  SetScript(CleanScript);
+  TForm105 &next = failure == RunFailure::EngineMissing ? Open() : form;
+  next.SubmitImageFile(Shown(picture_));
+  EXPECT_TRUE(View().log.empty());
+  EXPECT_TRUE(StartsWith(ReadBytes(Path("result.txt")), "1: A-102"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedRunTest,
+                         ::testing::Combine(::testing::Values(RunFailure::MissingFile,
+                                                              RunFailure::EngineMissing,
+                                                              RunFailure::RecognitionFailed),
+                                            ::testing::Bool()));
+
+// Mended: when result.dxf cannot be written, the outlines drawn before were
+// not shown until something else repainted the picture.
+TEST_F(RunTest, OutlinesAreShownWhenTheDrawingCannotBeSaved) {
+  std::filesystem::create_directories(Path("result.dxf")); // a folder in its way
+  TForm105 &form = Open();
+  form.SubmitImageFile(Shown(picture_));
+  ASSERT_EQ(View().log.size(), 1u);
+  EXPECT_TRUE(StartsWith(View().log[0], "error: ファイル \"")) << View().log[0];
+  EXPECT_NE(View().log[0].find("result.dxf"), std::string::npos);
+  // result.txt was written before the drawing failed.
+  EXPECT_TRUE(StartsWith(ReadBytes(Path("result.txt")), "1: ABC 12"));
+  EXPECT_EQ(View().shown.At(50, 10), Red);
+  EXPECT_EQ(form.ImageWidth(), 120);
+}
+
+class PasteButtonTest : public RunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PasteButtonTest, ItsStateIsKeptAcrossTheRun) {
+  const bool pasteEnabled = GetParam();
+  TForm105 &form = Open();
+  View().SetEnabled(Control::Button6, pasteEnabled);
+  bool disabledDuring = false;
+  bool busyDuring = false;
+  View().whilePumping = [&] {
+    disabledDuring = !View().Enabled(Control::Button6) && !View().Enabled(Control::Button1) &&
+                     !View().Enabled(Control::Button2) && !View().Enabled(Control::Button4);
+    busyDuring = View().busy;
+  };
+  form.SubmitImageFile(Shown(picture_));
+  EXPECT_TRUE(disabledDuring);
+  EXPECT_TRUE(busyDuring);
+  EXPECT_EQ(View().Enabled(Control::Button6), pasteEnabled);
+  EXPECT_TRUE(View().Enabled(Control::Button1));
+}
+
+INSTANTIATE_TEST_SUITE_P(EnabledOrNot, PasteButtonTest, ::testing::Bool());
+
+// A request that arrives while a run is under way is refused with a beep: it
+// neither starts a second run nor changes the path, the picture, the memo or
+// the files, then or later.
+class OverlappingRunTest : public RunTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(OverlappingRunTest, RequestsDuringARunAreRefused) {
+  const std::filesystem::path other = WritePicture("other.png", 200, 150, 0xFF808080);
+  TForm105 &form = Open();
+  View().answer = true;
+  View().clipboard = FilledPicture(64, 64, 0xFF000000);
+  View().chosenFile = Shown(other);
+  form.Idle();
+  ASSERT_TRUE(View().Enabled(Control::Button6));
+
+  const std::map<std::string, std::function<void()>> requests{
+      {"drop", [&] { form.FilesDropped({Shown(other)}); }},
+      {"CtrlV", [&] { EXPECT_TRUE(form.KeyPressed(KeyV, {.ctrl = true})); }},
+      {"BackgroundClick", [&] { form.SurfaceClicked(); }},
+      {"CtrlShiftVInTheMemo", [&] { form.MemoKeyPressed(KeyV, {.ctrl = true, .shift = true}); }},
+      {"Paste", [&] { form.Clicked(Control::Button6); }},
+      {"OpenDialog", [&] { form.Clicked(Control::Button2); }},
+      {"FileSubmitted", [&] { form.SubmitImageFile(Shown(other)); }},
+      {"RunCalledAgain", [&] { form.Button3Click(); }},
+      {"Idle", [&] { form.Idle(); }},
+      {"Close", [&] { EXPECT_FALSE(form.CloseRequested()); }},
+  };
+  bool arrivedDuringRun = false;
+  bool changedDuringRun = true;
+  View().whilePumping = [&] {
+    arrivedDuringRun = form.Running();
+    const std::vector<std::u16string> memo = View().memo;
+    const std::u16string path = View().Text(Control::Edit1);
+    const bool pasteEnabled = View().Enabled(Control::Button6);
+    requests.at(GetParam())();
+    changedDuringRun = View().memo != memo || View().Text(Control::Edit1) != path ||
+                       View().Enabled(Control::Button6) != pasteEnabled;
+  };
+
+  form.SubmitImageFile(Shown(picture_));
+  EXPECT_TRUE(arrivedDuringRun);
+  EXPECT_FALSE(changedDuringRun);
+  EXPECT_EQ(View().beeps, std::string(GetParam()) == "Idle" ? 0 : 1);
+  EXPECT_EQ(View().Text(Control::Edit1), Shown(picture_));
+  EXPECT_EQ(form.ImageWidth(), 120);
+  EXPECT_EQ(View().shown.width, 120);
+  EXPECT_TRUE(StartsWith(View().MemoText(), "1: ABC 12:"));
+  EXPECT_TRUE(View().log.empty());
+  EXPECT_TRUE(FilesIn(Path("Screenshots")).empty());
+  EXPECT_TRUE(form.CloseRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, OverlappingRunTest,
+                         ::testing::Values("drop", "CtrlV", "BackgroundClick",
+                                           "CtrlShiftVInTheMemo", "Paste", "OpenDialog",
+                                           "FileSubmitted", "RunCalledAgain", "Idle", "Close"));
+
+struct OutputButtonCase {
+  Control button;
+  const char *subfolder;
+  const char *call; // %s: the program folder, with its trailing separator
+};
+
+class OutputButtonTest : public RunTest, public ::testing::WithParamInterface<OutputButtonCase> {};
+
+TEST_P(OutputButtonTest, PassesTheFolderAndFileAsTheyAre) {
+  TForm105Environment environment = Environment();
+  environment.programFolder /= std::filesystem::u8path(GetParam().subfolder);
+  TForm105 &form = Open(environment);
+  form.Clicked(GetParam().button);
+  // No quotes, no check that the file exists.
+  std::string call = GetParam().call;
+  call.replace(call.find("%s"), 2, ToUtf8(FolderText(environment.programFolder)));
+  EXPECT_EQ(fileManager.calls, std::vector<std::string>{call});
+  EXPECT_TRUE(View().log.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputButtonTest,
+    ::testing::Values(OutputButtonCase{Control::Button1, "", "item %s|result.dxf"},
+                      OutputButtonCase{Control::Button4, "", "item %s|result.txt"},
+                      OutputButtonCase{Control::Button5, "", "folder %s"},
+                      OutputButtonCase{Control::Button1, "a b,c", "item %s|result.dxf"},
+                      OutputButtonCase{Control::Button4, "a b,c", "item %s|result.txt"},
+                      OutputButtonCase{Control::Button5, "a b,c", "folder %s"}));
+
+} // namespace
