@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "20260309_140509_3.png"},
         SnapshotNameCase{
             "AnEarlierSecondDoesNotCount", {"20260309_140508.png"}, "20260309_140509.png"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(ClipboardTest, TwoCapturesKeepBothPictures) {
   TForm105 &form = Open();

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{Image1, "Image1", Picture, {3, 186, 400, 144}, "", "", true},
         ControlCase{Button6, "Button6", Button, {3, 186, 58, 25}, "PASTE", "", true},
         ControlCase{Edit2, "Edit2", Edit, {0, 332, 408, 22}, "Edit2", "", true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST(Form105Design, TabOrderSkipsTheHiddenButtonAndTheLabels) {
   std::vector<const ControlDesign *> reachable;

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         PngClaiming(100000, 100000),
                                         "画像が大きすぎます (100000 × 100000 ピクセル)"},
                       BrokenPictureCase{"AFolder", "folder.png", "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(HostileInputTest, APictureLargerThanTheScreen) {
   const std::filesystem::path big = WritePicture("big.png", 1920 * 3, 1080 * 2, White);

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortcutCase{"AltGrV", {.ctrl = true, .altGr = true}, KeyV, false},
                       ShortcutCase{"PlainV", {}, KeyV, false},
                       ShortcutCase{"CtrlC", {.ctrl = true}, 0x43, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 // A key that the shortcut let through reaches the memo: with Ctrl (or AltGr)
 // and V, the "memo" notice, then a capture.
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         MemoKeyCase{"PlainCtrlVInTheMemo", {.ctrl = true}, true, {NoPicture}},
         MemoKeyCase{"ShiftVInTheMemo", {.shift = true}, true, {}},
         MemoKeyCase{"CtrlShiftVInEdit1", {.ctrl = true, .shift = true}, false, {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(IntakeTest, AClickOnTheWindowSurfaceCaptures) {
   TForm105 &form = Open();
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DialogTest,
                          ::testing::Values(DialogCase{"ExistingPicture", "chosen.png", true},
                                            DialogCase{"TypedNameOfAMissingFile", "missing.PNG",
                                                       false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(IntakeTest, CancellingTheDialogChangesNothing) {
   const std::filesystem::path path = WritePicture("first.png", 64, 48, White);

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "CAD 上に表示できない文字が含まれている行はありません．",
                                  "1: A-102: (10,10),(90,10),(90,30),(10,30)\r\n"},
                       StatusCase{"NoTextInThePicture", EmptyScript, "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(RunTest, TheHeightFactorIsReadAtEachRun) {
   TForm105 &form = Open();

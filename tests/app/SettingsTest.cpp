@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                   (1920 - 408) / 2, 7},
         PlaceCase{"NamesInOtherCaseBlanksAroundValues", "[FORM]\nleft= 20 \nTOP=30\n", 20, 30},
         PlaceCase{"OnlyOneKey", "[Form]\nTop=25\n", (1920 - 408) / 2, 25}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 // Mended: the place is kept on the screen with the window's outer size, frame
 // included, not with its client area.
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FrameCase{"BeyondTheScreen", "[Form]\nLeft=5000\nTop=5000\n", 1510, 701},
                       FrameCase{"Centred", "", (1920 - 410) / 2, (1080 - 379) / 2},
                       FrameCase{"Negative", "[Form]\nLeft=-50\nTop=-10\n", 0, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(SettingsTest, AWindowWiderThanTheScreenEndsOnItsRightEdge) {
   WriteBytes(Path("Pelorix.ini"), "[Form]\nLeft=100\nTop=100\n");
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("\xFF\xFE\xE5\x65\x2C\x67\x0A\x00\x41\x00", 10),
                    {"日本", "A"}},
         ReadMeCase{"CodePage932WithoutAMark", "\x93\xfa\x96\x7b\x8c\xea\r\nOK", {"日本語", "OK"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(SettingsTest, AReadMeThatCannotBeRead) {
   // A folder by that name exists but cannot be read as a file.
