@@ -5,10 +5,10 @@
 
 namespace {
 
-TEST(Cp932, BytesThatStartNoCharacterDecodeToTheReplacementCharacter) {
-  EXPECT_EQ(Platform::DecodeCp932("A\xA0"
-                                  "B"),
-            u"A\uFFFDB");
+TEST(Cp932, FilesAreWrittenAndReadInItWithoutByteOrderMark) {
+  EXPECT_EQ(Platform::OutputCodePage(), 932u);
+  EXPECT_EQ(Platform::EncodeForOutput(u"配管 café\r\n"), "\x94\x7a\x8a\xc7 cafe\r\n");
+  EXPECT_EQ(Platform::DecodeWithoutBom("\x94\x7a\x8a\xc7 caf\x83\xCA"), u"配管 cafμ");
 }
 
 } // namespace
