@@ -183,10 +183,6 @@ std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &
   return std::make_shared<PosixLibrary>(handle);
 }
 
-void ShowInFileManager(std::u16string_view, std::u16string_view) {}
-
-void OpenInFileManager(std::u16string_view) {}
-
 bool CallGuarded(void (*function)(void *), void *context) {
   function(context);
   return true;
