@@ -155,6 +155,9 @@ char16_t DecimalSeparator() {
 
 LocalDateTime LocalNow() {
   const std::time_t now = std::time(nullptr);
+  // Unlike localtime, localtime_r need not look at the time zone again: a TZ
+  // set after the first call would be ignored.
+  tzset();
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,

@@ -114,6 +114,24 @@ TEST(Cp932, CharactersTheCodePageLacksDoNotSurvive) {
     EXPECT_NE(Platform::DecodeCp932(Platform::EncodeCp932(text)), text);
 }
 
+TEST(Platform, LocalNowIsTheCLibrarysLocalTime) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    const Platform::LocalDateTime now = Platform::LocalNow();
+    if (std::time(nullptr) != before)
+      continue; // a second went by: try again
+    const std::tm expected = *std::localtime(&before);
+    EXPECT_EQ(now.year, expected.tm_year + 1900);
+    EXPECT_EQ(now.month, expected.tm_mon + 1);
+    EXPECT_EQ(now.day, expected.tm_mday);
+    EXPECT_EQ(now.hour, expected.tm_hour);
+    EXPECT_EQ(now.minute, expected.tm_min);
+    EXPECT_EQ(now.second, expected.tm_sec);
+    return;
+  }
+  FAIL() << "the clock never stood still for a call";
+}
+
 std::string Read(const fs::path &file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream content;

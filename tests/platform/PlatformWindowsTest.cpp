@@ -103,14 +103,17 @@ struct AnsiCodePageCase {
   std::string saved;         // "配管 café" and CR LF
   std::string withoutBom;    // bytes of "配管 café" in the code page
   std::u16string readAsText; // those bytes as the system reads them
+  std::string console;       // "配管 café" on the console
 };
 
 const std::map<unsigned, AnsiCodePageCase> ansiCodePages = {
-    {932, {"\x94\x7a\x8a\xc7 cafe\r\n", "\x94\x7a\x8a\xc7 cafe", u"配管 cafe"}},
-    {1252, {"?? caf\xE9\r\n", "caf\xE9", u"café"}},
+    {932,
+     {"\x94\x7a\x8a\xc7 cafe\r\n", "\x94\x7a\x8a\xc7 cafe", u"配管 cafe", "\x94\x7a\x8a\xc7 cafe"}},
+    {1252, {"?? caf\xE9\r\n", "caf\xE9", u"café", "?? caf\xE9"}},
     {65001,
      {"\xEF\xBB\xBF\xE9\x85\x8D\xE7\xAE\xA1 caf\xC3\xA9\r\n",
-      "\xE9\x85\x8D\xE7\xAE\xA1 caf\xC3\xA9", u"配管 café"}},
+      "\xE9\x85\x8D\xE7\xAE\xA1 caf\xC3\xA9", u"配管 café",
+      "\xE9\x85\x8D\xE7\xAE\xA1 caf\xC3\xA9"}},
 };
 
 class AnsiCodePage : public testing::Test {
@@ -143,6 +146,10 @@ TEST_F(AnsiCodePage, FilesAreWrittenInIt) {
 
 TEST_F(AnsiCodePage, FilesWithoutByteOrderMarkAreReadInIt) {
   EXPECT_EQ(Platform::DecodeWithoutBom(expected->withoutBom), expected->readAsText);
+}
+
+TEST_F(AnsiCodePage, ConsoleTextIsInIt) {
+  EXPECT_EQ(Platform::ConsoleText(u"配管 café"), expected->console);
 }
 
 // The other program's handle: reading with sharing as a viewer might, or
@@ -193,6 +200,62 @@ TEST(ReplaceFileContents, AMissingFolderFailsWithTheSystemsText) {
     ADD_FAILURE() << "the save should fail";
   } catch (const Platform::SaveFailure &failure) {
     EXPECT_EQ(failure.what(), SystemText(ERROR_PATH_NOT_FOUND));
+  }
+}
+
+std::string ReadFailureText(const fs::path &file) {
+  try {
+    Platform::ReadFileContents(file);
+  } catch (const Platform::ReadFailure &failure) {
+    return failure.what();
+  }
+  return "(read)";
+}
+
+TEST(ReadFileContents, ReadsEveryByte) {
+  TestFolder folder;
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i)
+    bytes.push_back(static_cast<char>(i * 7));
+  std::ofstream(folder.Path() / "ReadMe.txt", std::ios::binary) << bytes;
+  EXPECT_EQ(Platform::ReadFileContents(folder.Path() / "ReadMe.txt"), bytes);
+}
+
+TEST(ReadFileContents, FailsWithTheSystemsText) {
+  TestFolder folder;
+  EXPECT_EQ(ReadFailureText(folder.Path() / "ReadMe.txt"), SystemText(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(ReadFailureText(folder.Path() / "no-such-folder" / "ReadMe.txt"),
+            SystemText(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(ReadFailureText(folder.Path()), SystemText(ERROR_ACCESS_DENIED));
+}
+
+// The user's own decimal separator, set as the regional settings set it, and
+// put back afterwards.
+class UserDecimalSeparator {
+public:
+  explicit UserDecimalSeparator(const wchar_t *separator) {
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, old_, 8);
+    set_ = SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator) != 0;
+  }
+  ~UserDecimalSeparator() {
+    if (set_)
+      SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, old_);
+  }
+  UserDecimalSeparator(const UserDecimalSeparator &) = delete;
+  UserDecimalSeparator &operator=(const UserDecimalSeparator &) = delete;
+  bool IsSet() const { return set_; }
+
+private:
+  wchar_t old_[8] = {};
+  bool set_ = false;
+};
+
+TEST(DecimalSeparator, IsTheUsersRegionalSetting) {
+  for (const char16_t separator : {u',', u'.'}) {
+    const wchar_t text[] = {static_cast<wchar_t>(separator), L'\0'};
+    const UserDecimalSeparator user(text);
+    ASSERT_TRUE(user.IsSet());
+    EXPECT_EQ(Platform::DecimalSeparator(), separator);
   }
 }
 
