@@ -2,7 +2,8 @@
 // (org.freedesktop.FileManager1) through dbus-send, and the folder opened with
 // xdg-open when no file manager answers. dbus-send rather than libdbus: the
 // program links no D-Bus library, and the call and its answer happen in a
-// process of their own, so the window never waits for the file manager.
+// process of their own, waited for on a thread of its own, so the window never
+// waits for the file manager.
 #include "Platform.h"
 #include "Utf.h"
 
@@ -11,9 +12,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -62,96 +65,92 @@ std::string FindProgram(const std::string &name) {
   return {};
 }
 
-// A program and its arguments, made ready for execve before fork: after fork
-// the child may only make calls that are safe in a copy of a threaded process.
-class Command {
-public:
-  Command(std::string program, const char *name, std::vector<std::string> arguments)
-      : program_(std::move(program)), name_(name), arguments_(std::move(arguments)) {
-    pointers_.push_back(name_.data());
-    for (std::string &argument : arguments_)
-      pointers_.push_back(argument.data());
-    pointers_.push_back(nullptr);
-  }
-  Command(const Command &) = delete;
-  Command &operator=(const Command &) = delete;
-
-  bool Found() const { return !program_.empty(); }
-  // Only returns when the program cannot be started.
-  void Exec() const { execve(program_.c_str(), pointers_.data(), environ); }
-
-private:
-  std::string program_;
-  std::string name_;
-  std::vector<std::string> arguments_;
-  std::vector<char *> pointers_;
+// A program found on PATH and its arguments; no program when it was not found.
+struct Command {
+  std::string program;
+  std::vector<std::string> arguments; // after the program's name
 };
 
-// Runs the first command, and the fallback when the first is missing or
-// fails, cut off from this process: its own session, no descriptor of ours
-// (a file manager that stays would otherwise hold the pipe a test runner or a
-// terminal waits on), default signal handling.
-[[noreturn]] void RunDetached(const Command &first, const Command &fallback, int devNull) {
-  setsid();
+// Starts a command cut off from this process: in a session of its own, with
+// no descriptor of ours (a file manager that stays would otherwise hold the
+// pipe that a terminal or a test runner waits on) and default signal
+// handling. Gives its process id, or -1.
+pid_t Spawn(const Command &command) {
+  std::vector<char *> argv;
+  std::string name = command.program.substr(command.program.rfind('/') + 1);
+  argv.push_back(name.data());
+  for (const std::string &argument : command.arguments)
+    argv.push_back(const_cast<char *>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
   sigset_t none;
   sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  // An ignored SIGCHLD would also hide the first command's exit status.
-  signal(SIGCHLD, SIG_DFL);
-  if (devNull >= 0) {
-    dup2(devNull, STDIN_FILENO);
-    dup2(devNull, STDOUT_FILENO);
-    dup2(devNull, STDERR_FILENO);
-  }
-  close_range(STDERR_FILENO + 1, ~0U, 0);
-
-  if (first.Found()) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      first.Exec();
-      _exit(127);
-    }
-    int status = 0;
-    while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      _exit(0);
-  }
-  if (fallback.Found())
-    fallback.Exec();
-  _exit(127);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGCHLD);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, command.program.c_str(), &actions, &attributes, argv.data(), environ) != 0)
+    pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
 }
 
-// The commands run in a grandchild, which init (or the nearest subreaper)
-// adopts and reaps; the child between them ends at once, and waiting for it
-// is all the caller does.
-void StartDetached(const Command &first, const Command &fallback) {
-  if (!first.Found() && !fallback.Found())
+// Waits for a process of ours; false when its status cannot be had (a
+// SIGCHLD that the program ignores reaps it unseen).
+bool Wait(pid_t pid, int &status) {
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR)
+      return false;
+  return true;
+}
+
+// Runs the first command, and the fallback when the first is missing or
+// fails, on a thread of its own that waits for them: the caller returns at
+// once, and every process started is reaped here, also where no init process
+// reaps orphans (containers).
+void StartDetached(Command first, Command fallback) {
+  if (first.program.empty() && fallback.program.empty())
     return;
-  const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (fork() == 0)
-      RunDetached(first, fallback, devNull);
-    _exit(0);
-  }
-  while (child > 0 && waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-  }
-  if (devNull >= 0)
-    close(devNull);
+  std::thread([first = std::move(first), fallback = std::move(fallback)] {
+    int status = 0;
+    if (!first.program.empty()) {
+      const pid_t pid = Spawn(first);
+      if (pid > 0 && (!Wait(pid, status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)))
+        return;
+    }
+    if (!fallback.program.empty()) {
+      const pid_t pid = Spawn(fallback);
+      if (pid > 0)
+        Wait(pid, status);
+    }
+  }).detach();
 }
 
 // Asks the file manager to show the URI with the given method, or opens the
 // folder when that fails. The empty string is the startup id, which only a
 // program that was itself started with one can pass on.
 void AskFileManager(const char *method, const std::string &uri, std::u16string_view folder) {
-  const Command call(FindProgram("dbus-send"), "dbus-send",
-                     {"--session", "--print-reply", "--dest=org.freedesktop.FileManager1",
-                      "--type=method_call", "/org/freedesktop/FileManager1",
-                      std::string("org.freedesktop.FileManager1.") + method, "array:string:" + uri,
-                      "string:"});
-  const Command openFolder(FindProgram("xdg-open"), "xdg-open", {ToUtf8(folder)});
-  StartDetached(call, openFolder);
+  Command call{FindProgram("dbus-send"),
+               {"--session", "--print-reply", "--dest=org.freedesktop.FileManager1",
+                "--type=method_call", "/org/freedesktop/FileManager1",
+                std::string("org.freedesktop.FileManager1.") + method, "array:string:" + uri,
+                "string:"}};
+  Command openFolder{FindProgram("xdg-open"), {ToUtf8(folder)}};
+  StartDetached(std::move(call), std::move(openFolder));
 }
 
 } // namespace

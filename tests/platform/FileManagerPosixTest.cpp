@@ -69,9 +69,11 @@ bool WaitFor(const std::function<bool()> &done) {
   return true;
 }
 
-// True when this process has no child left, running or unreaped.
+// True when this process has no child left, running or unreaped. Looks
+// without reaping one, which is the file manager call's own job.
 bool NoChildLeft() {
-  return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD;
+  siginfo_t info{};
+  return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD;
 }
 
 // A folder with stand-ins for the programs, first on PATH.
@@ -171,6 +173,7 @@ TEST_P(FileManagerShows, TheFileByItsUriAndOpensNoFolder) {
                               fs::path(GetParam().fileName).u16string());
   EXPECT_EQ(ArgumentsOf("dbus-send"), DbusCall("ShowItems", Uri(GetParam().uriTail)));
   EXPECT_TRUE(FallbackStayedAway("xdg-open"));
+  EXPECT_TRUE(WaitFor(NoChildLeft));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,6 +217,7 @@ TEST_P(FileManagerMissing, XdgOpenOpensTheFolder) {
     Platform::ShowInFileManager(Folder16("CAD 図面, 2024/"), u"result.txt");
   EXPECT_EQ(ArgumentsOf("xdg-open"), Arguments{Folder("CAD 図面, 2024/")});
   EXPECT_EQ(Ran("dbus-send"), GetParam().haveDbusSend);
+  EXPECT_TRUE(WaitFor(NoChildLeft));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileManagerMissing,
@@ -227,12 +231,12 @@ TEST_F(FileManager, ReturnsAtOnceAndLeavesNoChildBehind) {
   std::ofstream(root_ / "hold").flush();
   Platform::ShowInFileManager(Folder16("Pelorix/"), u"result.dxf");
   // dbus-send is held: had the call waited for it, it would have finished.
-  EXPECT_TRUE(NoChildLeft());
   EXPECT_TRUE(WaitFor([this] { return fs::exists(root_ / "dbus-send.started"); }));
   EXPECT_FALSE(Ran("dbus-send"));
   fs::remove(root_ / "hold");
   EXPECT_EQ(ArgumentsOf("xdg-open"), Arguments{Folder("Pelorix/")});
-  EXPECT_TRUE(NoChildLeft());
+  // Both processes are reaped without the caller doing anything.
+  EXPECT_TRUE(WaitFor(NoChildLeft));
 }
 
 TEST_F(FileManager, WithNeitherProgramNothingHappens) {
