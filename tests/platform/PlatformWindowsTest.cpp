@@ -259,6 +259,40 @@ TEST(DecimalSeparator, IsTheUsersRegionalSetting) {
   }
 }
 
+// The arguments of a program started with Japanese, accented and quoted
+// ones: the test starts itself once more, and the second run writes down
+// what it was given.
+TEST(CommandLineArguments, AreTheUtf16CommandLinesAfterTheProgram) {
+  if (const char *record = std::getenv("PELORIX_ARGUMENTS_RECORD")) {
+    std::ofstream out(record, std::ios::binary);
+    for (const std::u16string &argument : Platform::CommandLineArguments(0, nullptr)) {
+      const std::u8string utf8 = fs::path(argument).u8string();
+      out << std::string(utf8.begin(), utf8.end()) << '\n';
+    }
+    return;
+  }
+  TestFolder folder;
+  const fs::path record = folder.Path() / "arguments.txt";
+  std::wstring commandLine = L"\"" + Platform::ExecutablePath().wstring() +
+                             L"\" --gtest_filter=CommandLineArguments.* \"図面 1.png\" café "
+                             L"\"a \\\"quoted\\\" b\"";
+  ASSERT_TRUE(SetEnvironmentVariableW(L"PELORIX_ARGUMENTS_RECORD", record.c_str()));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                      nullptr, nullptr, &startup, &process);
+  SetEnvironmentVariableW(L"PELORIX_ARGUMENTS_RECORD", nullptr);
+  ASSERT_TRUE(started);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(Read(record), "--gtest_filter=CommandLineArguments.*\n"
+                          "\xE5\x9B\xB3\xE9\x9D\xA2 1.png\n"
+                          "caf\xC3\xA9\n"
+                          "a \"quoted\" b\n");
+}
+
 // What a closed library may raise: an access violation, or a C++ exception of
 // MSVC's runtime, which our compiler's catch clauses do not see.
 class CallGuardedForeign : public testing::TestWithParam<DWORD> {};
