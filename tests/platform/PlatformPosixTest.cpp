@@ -1,5 +1,6 @@
 // Platform behaviour that only the POSIX implementation has.
 #include "Platform.h"
+#include "PlatformChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -43,49 +44,10 @@ private:
   std::optional<std::string> old_;
 };
 
-class TestFolder {
-public:
-  TestFolder()
-      : path_(fs::temp_directory_path() /
-              ("pelorix-posix-" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
-  }
-  ~TestFolder() {
-    std::error_code ignored;
-    fs::permissions(path_ / "locked", fs::perms::owner_all, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  TestFolder(const TestFolder &) = delete;
-  TestFolder &operator=(const TestFolder &) = delete;
-  const fs::path &Path() const { return path_; }
-
-private:
-  fs::path path_;
-};
-
 TEST(Cp932, FilesAreWrittenAndReadInItWithoutByteOrderMark) {
   EXPECT_EQ(Platform::OutputCodePage(), 932u);
   EXPECT_EQ(Platform::EncodeForOutput(u"配管 café\r\n"), "\x94\x7a\x8a\xc7 cafe\r\n");
   EXPECT_EQ(Platform::DecodeWithoutBom("\x94\x7a\x8a\xc7 caf\x83\xCA"), u"配管 cafμ");
-}
-
-std::string ReadFailureText(const fs::path &file) {
-  try {
-    Platform::ReadFileContents(file);
-  } catch (const Platform::ReadFailure &failure) {
-    return failure.what();
-  }
-  return "(read)";
-}
-
-TEST(ReadFileContents, ReadsEveryByte) {
-  TestFolder folder;
-  // Larger than one read, with NULs and bytes of every value.
-  std::string bytes;
-  for (int i = 0; i < 200000; ++i)
-    bytes.push_back(static_cast<char>(i * 7));
-  std::ofstream(folder.Path() / "ReadMe.txt", std::ios::binary) << bytes;
-  EXPECT_EQ(Platform::ReadFileContents(folder.Path() / "ReadMe.txt"), bytes);
 }
 
 TEST(ReadFileContents, FailsWithTheSystemsReason) {
@@ -150,23 +112,12 @@ class LocalNowInZone : public testing::TestWithParam<ZoneCase> {};
 TEST_P(LocalNowInZone, IsUniversalTimeMovedByTheOffset) {
   Platform::LocalNow(); // the C library has read the zone before
   const ScopedVariable tz("TZ", GetParam().tz);
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    const std::time_t before = std::time(nullptr);
-    const Platform::LocalDateTime now = Platform::LocalNow();
-    if (std::time(nullptr) != before)
-      continue;
-    const std::time_t shifted = before + GetParam().offsetSeconds;
-    std::tm expected{};
-    gmtime_r(&shifted, &expected);
-    EXPECT_EQ(now.year, expected.tm_year + 1900);
-    EXPECT_EQ(now.month, expected.tm_mon + 1);
-    EXPECT_EQ(now.day, expected.tm_mday);
-    EXPECT_EQ(now.hour, expected.tm_hour);
-    EXPECT_EQ(now.minute, expected.tm_min);
-    EXPECT_EQ(now.second, expected.tm_sec);
-    return;
-  }
-  FAIL() << "the clock never stood still for a call";
+  ExpectLocalNowIs([offset = GetParam().offsetSeconds](std::time_t now) {
+    const std::time_t shifted = now + offset;
+    std::tm fields{};
+    gmtime_r(&shifted, &fields);
+    return fields;
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, LocalNowInZone,

@@ -1,4 +1,5 @@
 #include "Platform.h"
+#include "PlatformChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -115,21 +116,7 @@ TEST(Cp932, CharactersTheCodePageLacksDoNotSurvive) {
 }
 
 TEST(Platform, LocalNowIsTheCLibrarysLocalTime) {
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    const std::time_t before = std::time(nullptr);
-    const Platform::LocalDateTime now = Platform::LocalNow();
-    if (std::time(nullptr) != before)
-      continue; // a second went by: try again
-    const std::tm expected = *std::localtime(&before);
-    EXPECT_EQ(now.year, expected.tm_year + 1900);
-    EXPECT_EQ(now.month, expected.tm_mon + 1);
-    EXPECT_EQ(now.day, expected.tm_mday);
-    EXPECT_EQ(now.hour, expected.tm_hour);
-    EXPECT_EQ(now.minute, expected.tm_min);
-    EXPECT_EQ(now.second, expected.tm_sec);
-    return;
-  }
-  FAIL() << "the clock never stood still for a call";
+  ExpectLocalNowIs([](std::time_t now) { return *std::localtime(&now); });
 }
 
 std::string Read(const fs::path &file) {
@@ -160,6 +147,18 @@ TEST(ReplaceFileContents, FailureCarriesTheSystemText) {
     EXPECT_FALSE(std::string(failure.what()).empty());
   }
   EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(ReadFileContents, ReadsEveryByte) {
+  const fs::path file =
+      fs::temp_directory_path() / ("pelorix-read-" + std::to_string(std::random_device{}()));
+  // Larger than one read, with NULs and bytes of every value.
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i)
+    bytes.push_back(static_cast<char>(i * 7));
+  std::ofstream(file, std::ios::binary) << bytes;
+  EXPECT_EQ(Platform::ReadFileContents(file), bytes);
+  fs::remove(file);
 }
 
 TEST(Platform, ExecutablePathIsThisTest) {

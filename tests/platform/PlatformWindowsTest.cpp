@@ -3,6 +3,7 @@
 // the system's error texts, and library loading. These tests run once per ANSI
 // code page (1252, 932, and 65001 through a UTF-8 manifest).
 #include "Platform.h"
+#include "PlatformChecks.h"
 
 #include <windows.h>
 
@@ -43,29 +44,6 @@ std::string Read(const fs::path &file) {
   content << in.rdbuf();
   return content.str();
 }
-
-class TestFolder {
-public:
-  TestFolder()
-      : path_(fs::temp_directory_path() /
-              ("pelorix-windows-" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
-  }
-  ~TestFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TestFolder(const TestFolder &) = delete;
-  TestFolder &operator=(const TestFolder &) = delete;
-  const fs::path &Path() const { return path_; }
-  std::size_t FileCount() const {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(path_), fs::directory_iterator()));
-  }
-
-private:
-  fs::path path_;
-};
 
 // A handle held open by "another program" for the length of a test.
 class HeldFile {
@@ -201,24 +179,6 @@ TEST(ReplaceFileContents, AMissingFolderFailsWithTheSystemsText) {
   } catch (const Platform::SaveFailure &failure) {
     EXPECT_EQ(failure.what(), SystemText(ERROR_PATH_NOT_FOUND));
   }
-}
-
-std::string ReadFailureText(const fs::path &file) {
-  try {
-    Platform::ReadFileContents(file);
-  } catch (const Platform::ReadFailure &failure) {
-    return failure.what();
-  }
-  return "(read)";
-}
-
-TEST(ReadFileContents, ReadsEveryByte) {
-  TestFolder folder;
-  std::string bytes;
-  for (int i = 0; i < 200000; ++i)
-    bytes.push_back(static_cast<char>(i * 7));
-  std::ofstream(folder.Path() / "ReadMe.txt", std::ios::binary) << bytes;
-  EXPECT_EQ(Platform::ReadFileContents(folder.Path() / "ReadMe.txt"), bytes);
 }
 
 TEST(ReadFileContents, FailsWithTheSystemsText) {
