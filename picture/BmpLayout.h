@@ -9,8 +9,8 @@
 struct BmpLayout {
   std::uint32_t width = 0;
   std::uint32_t height = 0; // the file's height is negative for rows top row first
-  // Whether the file gives its pixels an alpha channel. A file whose alpha is
-  // 0 throughout meant none.
+  // Whether the file gives its pixels an alpha channel. Without one, and when
+  // its alpha is 0 throughout (it meant none), the picture is opaque.
   bool alpha = false;
   // What the decoder reads, one after the other: a file header, an info
   // header of 40 or 108 bytes, a palette of 2, 16 or 256 entries (every pixel

@@ -47,8 +47,8 @@ Picture DecodeBmp(std::string_view bytes) {
                                   BlockLimit(layout.width, layout.height, 0, bytes.size()));
   // Writers that have no alpha leave the fourth byte 0: such a file is opaque.
   constexpr std::uint32_t alphaBits = 0xFF000000u;
-  if (layout.alpha && std::none_of(picture.pixels.begin(), picture.pixels.end(),
-                                   [](std::uint32_t pixel) { return pixel & alphaBits; }))
+  if (!layout.alpha || std::none_of(picture.pixels.begin(), picture.pixels.end(),
+                                    [](std::uint32_t pixel) { return pixel & alphaBits; }))
     for (std::uint32_t &pixel : picture.pixels)
       pixel |= alphaBits;
   return picture;
