@@ -219,12 +219,8 @@ struct Utf16File {
   std::string oddByte;
   std::size_t start = 0;
 
-  Utf16File(std::string_view bytes, bool bigEndian_) : bigEndian(bigEndian_) {
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      const auto first = static_cast<unsigned char>(bytes[i]);
-      const auto second = static_cast<unsigned char>(bytes[i + 1]);
-      units.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
-    }
+  Utf16File(std::string_view bytes, bool bigEndian_)
+      : bigEndian(bigEndian_), units(Utf16Units(bytes.substr(2), bigEndian_)) {
     if (bytes.size() % 2 != 0)
       oddByte = bytes.substr(bytes.size() - 1);
   }

@@ -21,13 +21,7 @@ bool IsLowSurrogate(char16_t c) {
 }
 
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-  std::u16string units;
-  units.reserve(bytes.size() / 2 + 1);
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto first = static_cast<unsigned char>(bytes[i]);
-    const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    units.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
-  }
+  std::u16string units = Utf16Units(bytes, bigEndian);
   // Half a code unit at the end stands for nothing whole.
   if (bytes.size() % 2 != 0)
     units.push_back(Replacement);
@@ -35,6 +29,17 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
 }
 
 } // namespace
+
+std::u16string Utf16Units(std::string_view bytes, bool bigEndian) {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    units.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
+  }
+  return units;
+}
 
 std::u16string ReplaceLoneSurrogates(std::u16string_view text) {
   std::u16string result(text);

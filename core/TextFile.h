@@ -21,6 +21,11 @@ std::vector<std::u16string> DecodeTextFileLines(std::string_view bytes);
 // file): UTF-8 when the bytes are valid UTF-8, else the system's code page.
 std::u16string DecodeUtf8OrCodePage(std::string_view bytes);
 
+// The UTF-16 code units of the bytes as they stand, in the byte order given;
+// an odd byte at the end is left out. For editing a UTF-16 file in place;
+// text to show goes through DecodeTextFile.
+std::u16string Utf16Units(std::string_view bytes, bool bigEndian);
+
 // UTF-16 as it came, with every surrogate that lacks its partner made U+FFFD.
 std::u16string ReplaceLoneSurrogates(std::u16string_view text);
 

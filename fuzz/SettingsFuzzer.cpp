@@ -8,6 +8,7 @@
 #include "IniFile.h"
 #include "Platform.h"
 #include "Text.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,12 +36,7 @@ Keys ReadKeys(const IniFile &ini) {
 std::vector<std::u16string> Lines(std::string_view bytes) {
   std::u16string units;
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    const bool bigEndian = bytes[0] == '\xFE';
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      const auto first = static_cast<unsigned char>(bytes[i]);
-      const auto second = static_cast<unsigned char>(bytes[i + 1]);
-      units.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
-    }
+    units = Utf16Units(bytes.substr(2), bytes[0] == '\xFE');
   } else {
     if (bytes.starts_with("\xEF\xBB\xBF"))
       bytes.remove_prefix(3);
