@@ -121,7 +121,13 @@ BmpLayout ReadBmpLayout(std::string_view file) {
   BmpLayout layout;
   layout.width = static_cast<std::uint32_t>(width);
   layout.height = static_cast<std::uint32_t>(height < 0 ? -height : height);
-  layout.pixels = file.substr(pixelsAt);
+  layout.topRowFirst = height < 0;
+  // Rows are padded to whole 4 bytes. The decoder would read a missing row
+  // byte by byte as zeros; it is given only the rows the file holds whole.
+  const std::uint64_t rowBytes = (std::uint64_t{layout.width} * bits + 31) / 32 * 4;
+  layout.wholeRows = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(layout.height, (file.size() - pixelsAt) / rowBytes));
+  layout.pixels = file.substr(pixelsAt, static_cast<std::size_t>(rowBytes * layout.wholeRows));
 
   std::array<std::uint32_t, 4> masks{};
   if (bits == 16 || bits == 32) {
@@ -149,7 +155,7 @@ BmpLayout ReadBmpLayout(std::string_view file) {
   PutU32(out, static_cast<std::uint32_t>(fileHeaderSize + outInfoSize + 4 * paletteSize));
   PutU32(out, outInfoSize);
   PutU32(out, static_cast<std::uint32_t>(width));
-  PutU32(out, static_cast<std::uint32_t>(height));
+  PutU32(out, layout.topRowFirst ? 0u - layout.wholeRows : layout.wholeRows);
   PutU16(out, 1);
   PutU16(out, bits);
   PutU32(out, outInfoSize == 108 ? bitMasks : plainRgb);

@@ -8,15 +8,18 @@
 
 struct BmpLayout {
   std::uint32_t width = 0;
-  std::uint32_t height = 0; // the file's height is negative for rows top row first
+  std::uint32_t height = 0;    // the file's height is negative for rows top row first
+  std::uint32_t wholeRows = 0; // rows the file holds whole, what the decoder reads
+  bool topRowFirst = false;
   // Whether the file gives its pixels an alpha channel. Without one, and when
   // its alpha is 0 throughout (it meant none), the picture is opaque.
   bool alpha = false;
   // What the decoder reads, one after the other: a file header, an info
-  // header of 40 or 108 bytes, a palette of 2, 16 or 256 entries (every pixel
-  // value finds one; those the file lacks are black), then the pixel rows
-  // exactly as the file holds them. A file cut short stays short: its missing
-  // pixels decode as black.
+  // header of 40 or 108 bytes for the whole rows, a palette of 2, 16 or 256
+  // entries (every pixel value finds one; those the file lacks are black),
+  // then the whole rows exactly as the file holds them. The rows of a file cut
+  // short that it does not hold whole are black: the top rows of a file
+  // stored bottom row first, else the bottom rows.
   std::string headers;
   std::string_view pixels;
 };

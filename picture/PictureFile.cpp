@@ -40,11 +40,29 @@ std::size_t BlockLimit(std::uint64_t width, std::uint64_t height, std::uint64_t 
                                   2 * std::uint64_t{fileBytes} + 64 * 1024);
 }
 
+// The rows a file cut short holds, in their place in a picture of the
+// header's size; the rows missing are 0, as a decoder reading past the end
+// would make them.
+Picture WithMissingRows(Picture rows, const BmpLayout &layout) {
+  Picture picture;
+  picture.width = static_cast<std::int32_t>(layout.width);
+  picture.height = static_cast<std::int32_t>(layout.height);
+  picture.pixels.resize(std::size_t{layout.width} * layout.height);
+  const std::size_t missing = std::size_t{layout.width} * (layout.height - layout.wholeRows);
+  std::copy(rows.pixels.begin(), rows.pixels.end(),
+            picture.pixels.begin() + static_cast<std::ptrdiff_t>(layout.topRowFirst ? 0 : missing));
+  return picture;
+}
+
 Picture DecodeBmp(std::string_view bytes) {
   const BmpLayout layout = ReadBmpLayout(bytes);
   CheckSize(layout.width, layout.height, 4);
-  Picture picture = DecodeWithStb(layout.headers, layout.pixels,
-                                  BlockLimit(layout.width, layout.height, 0, bytes.size()));
+  Picture picture;
+  if (layout.wholeRows > 0)
+    picture = DecodeWithStb(layout.headers, layout.pixels,
+                            BlockLimit(layout.width, layout.height, 0, bytes.size()));
+  if (layout.wholeRows < layout.height)
+    picture = WithMissingRows(std::move(picture), layout);
   // Writers that have no alpha leave the fourth byte 0: such a file is opaque.
   constexpr std::uint32_t alphaBits = 0xFF000000u;
   if (!layout.alpha || std::none_of(picture.pixels.begin(), picture.pixels.end(),

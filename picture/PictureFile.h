@@ -43,7 +43,7 @@ Picture LoadPictureFile(const std::filesystem::path &file, PictureFormat format)
 
 // The picture as a PNG file's bytes (8-bit RGBA, or RGB when every pixel is
 // opaque). Throws Failure with the reason alone when the encoder cannot make
-// them (a picture of gigabytes).
+// them (an empty picture, or one of gigabytes).
 std::string EncodePng(const Picture &picture);
 
 // Writes the picture as PNG, replacing a file of that name in one step.

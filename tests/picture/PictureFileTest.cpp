@@ -131,210 +131,287 @@ std::string Bmp24(BmpSpec spec) {
   return Bmp(spec);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bmp, DecodeTest,
-    ::testing::Values(
-        DecodeCase{"OneBitAcrossAByte",
-                   PictureFormat::Bmp,
-                   [] {
-                     return Bmp({.width = 9,
-                                 .height = 2,
-                                 .bits = 1,
-                                 .palette = Bytes({0x30, 0x20, 0x10, 0, 0xC0, 0xB0, 0xA0, 0}),
-                                 .rows = {Bytes({0xA0, 0x80}), Bytes({0x55, 0x00})}});
-                   },
-                   9,
-                   2,
-                   {0xFFA0B0C0, 0xFF102030, 0xFFA0B0C0, 0xFF102030, 0xFF102030, 0xFF102030,
-                    0xFF102030, 0xFF102030, 0xFFA0B0C0, 0xFF102030, 0xFFA0B0C0, 0xFF102030,
-                    0xFFA0B0C0, 0xFF102030, 0xFFA0B0C0, 0xFF102030, 0xFFA0B0C0, 0xFF102030}},
-        DecodeCase{
-            "FourBitsTopDown",
-            PictureFormat::Bmp,
-            [] {
-              return Bmp({.width = 3,
-                          .height = -2,
-                          .bits = 4,
-                          .palette = BmpPalette(16),
-                          .rows = {Bytes({0x12, 0xF0}), Bytes({0x03, 0x40})}});
-            },
-            3,
-            2,
-            {BmpColour(1), BmpColour(2), BmpColour(15), BmpColour(0), BmpColour(3), BmpColour(4)}},
-        // Only the colours used are stored; a value beyond them is black.
-        DecodeCase{"EightBitsShortPalette",
-                   PictureFormat::Bmp,
-                   [] {
-                     return Bmp({.width = 4,
-                                 .height = 2,
-                                 .bits = 8,
-                                 .palette = BmpPalette(3),
-                                 .coloursUsed = 3,
-                                 .rows = {Bytes({0, 1, 2, 7}), Bytes({2, 1, 0, 200})}});
-                   },
-                   4,
-                   2,
-                   {BmpColour(0), BmpColour(1), BmpColour(2), black, BmpColour(2), BmpColour(1),
-                    BmpColour(0), black}},
-        DecodeCase{"EightBitsCoreHeader",
-                   PictureFormat::Bmp,
-                   [] {
-                     std::string palette;
-                     for (int i = 0; i < 256; ++i)
-                       palette += Bytes({i, 255 - i, i / 2});
-                     return Bmp({.infoSize = 12,
-                                 .width = 2,
-                                 .height = 2,
-                                 .bits = 8,
-                                 .palette = palette,
-                                 .rows = {Bytes({1, 254}), Bytes({255, 0})}});
-                   },
-                   2,
-                   2,
-                   {0xFF00FE01, 0xFF7F01FE, 0xFF7F00FF, 0xFF00FF00}},
-        DecodeCase{"OneBitCoreHeader",
-                   PictureFormat::Bmp,
-                   [] {
-                     return Bmp({.infoSize = 12,
-                                 .width = 3,
-                                 .height = 1,
-                                 .bits = 1,
-                                 .palette = Bytes({0x11, 0x22, 0x33, 0x44, 0x55, 0x66}),
-                                 .rows = {Bytes({0xA0})}});
-                   },
-                   3,
-                   1,
-                   {0xFF665544, 0xFF332211, 0xFF665544}},
-        DecodeCase{"SixteenBits555",
-                   PictureFormat::Bmp,
-                   [] {
-                     return Bmp(
-                         {.width = 2,
-                          .height = 2,
-                          .bits = 16,
-                          .rows = {Le16(0x7C00) + Le16(0x03E0), Le16(0x001F) + Le16(0x4210)}});
-                   },
-                   2,
-                   2,
-                   {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF848484}},
-        DecodeCase{"SixteenBits565Masks",
-                   PictureFormat::Bmp,
-                   [] {
-                     return Bmp({.width = 2,
-                                 .height = 1,
-                                 .bits = 16,
-                                 .compression = 3,
-                                 .masks = {0xF800, 0x07E0, 0x001F},
-                                 .rows = {Le16(0x8410) + Le16(0x07E0)}});
-                   },
-                   2,
-                   1,
-                   {0xFF848284, 0xFF00FF00}},
-        DecodeCase{"TwentyFourBitsBottomUp", PictureFormat::Bmp, [] { return Bmp24({}); }, 3, 2,
-                   rgb24Pixels},
-        DecodeCase{"TwentyFourBitsTopDown", PictureFormat::Bmp,
-                   [] { return Bmp24({.height = -1}); }, 3, 2, rgb24Pixels},
-        DecodeCase{"TwentyFourBitsV5Header", PictureFormat::Bmp,
-                   [] { return Bmp24({.infoSize = 124}); }, 3, 2, rgb24Pixels},
-        // Pixels placed further on than the headers end.
-        DecodeCase{"GapBeforeThePixels", PictureFormat::Bmp, [] { return Bmp24({.gap = 2000}); }, 3,
-                   2, rgb24Pixels},
-        // A file cut short keeps its size; the missing pixels are black.
-        DecodeCase{"TwentyFourBitsCutShort",
-                   PictureFormat::Bmp,
-                   [] {
-                     const std::string file = Bmp24({});
-                     return file.substr(0, file.size() - 6);
-                   },
-                   3,
-                   2,
-                   {0xFF030201, 0xFF060504, black, 0xFF0C0B0A, 0xFF0F0E0D, 0xFF121110}},
-        // The fourth byte of a plain 32-bit file is unused: the picture is opaque.
-        DecodeCase{"ThirtyTwoBitsPlain",
-                   PictureFormat::Bmp,
-                   [] { return Bmp({.width = 2, .height = 1, .bits = 32, .rows = rgba32Rows}); },
-                   2,
-                   1,
-                   {0xFF030201, 0xFF060504}},
-        DecodeCase{"ThirtyTwoBitsV5NamingAlpha",
-                   PictureFormat::Bmp,
-                   [] {
-                     return Bmp({.infoSize = 124,
-                                 .width = 2,
-                                 .height = 1,
-                                 .bits = 32,
-                                 .masks = standardMasks,
-                                 .rows = rgba32Rows});
-                   },
-                   2,
-                   1,
-                   {0x80030201, 0x40060504}},
-        DecodeCase{"ThirtyTwoBitsMasksInOtherOrder",
-                   PictureFormat::Bmp,
-                   [] {
-                     return Bmp({.infoSize = 108,
-                                 .width = 2,
-                                 .height = 1,
-                                 .bits = 32,
-                                 .compression = 3,
-                                 .masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},
-                                 .rows = rgba32Rows});
-                   },
-                   2,
-                   1,
-                   {0x80010203, 0x40040506}},
-        DecodeCase{"ThirtyTwoBitsAlphaAllZeroIsOpaque",
-                   PictureFormat::Bmp,
-                   [] {
-                     return Bmp({.infoSize = 108,
-                                 .width = 2,
-                                 .height = 1,
-                                 .bits = 32,
-                                 .compression = 3,
-                                 .masks = standardMasks,
-                                 .rows = {Bytes({1, 2, 3, 0, 4, 5, 6, 0})}});
-                   },
-                   2,
-                   1,
-                   {0xFF030201, 0xFF060504}},
-        DecodeCase{"ThirtyTwoBitsMasksAfterPlainHeader",
-                   PictureFormat::Bmp,
-                   [] {
-                     return Bmp({.width = 2,
-                                 .height = 1,
-                                 .bits = 32,
-                                 .compression = 3,
-                                 .masks = {0xFF0000, 0xFF00, 0xFF},
-                                 .rows = rgba32Rows});
-                   },
-                   2,
-                   1,
-                   {0xFF030201, 0xFF060504}},
-        DecodeCase{"ThirtyTwoBitsV3Header",
-                   PictureFormat::Bmp,
-                   [] {
-                     return Bmp({.infoSize = 56,
-                                 .width = 2,
-                                 .height = -1,
-                                 .bits = 32,
-                                 .compression = 3,
-                                 .masks = standardMasks,
-                                 .rows = rgba32Rows});
-                   },
-                   2,
-                   1,
-                   {0x80030201, 0x40060504}},
-        DecodeCase{"CorpusRgb", PictureFormat::Bmp, [] { return CorpusFile("rgb.bmp"); }, 3, 2,
-                   std::vector<std::uint32_t>(6, 0xFF090807)},
-        DecodeCase{"CorpusTopDown", PictureFormat::Bmp, [] { return CorpusFile("topdown.bmp"); }, 3,
-                   2, std::vector<std::uint32_t>(6, 0xFF090807)},
-        DecodeCase{"CorpusPlain32Bits", PictureFormat::Bmp, [] { return CorpusFile("rgba.bmp"); },
-                   2, 2, std::vector<std::uint32_t>(4, 0xFF010203)},
-        DecodeCase{"CorpusMonochrome", PictureFormat::Bmp, [] { return CorpusFile("mono.bmp"); }, 9,
-                   2, std::vector<std::uint32_t>(18, white)},
-        DecodeCase{"CorpusPalette", PictureFormat::Bmp, [] { return CorpusFile("palette.bmp"); }, 4,
-                   4, std::vector<std::uint32_t>(16, 0xFF030303)}),
-    [](const ::testing::TestParamInfo<DecodeCase> &param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Bmp, DecodeTest,
+                         ::testing::Values(DecodeCase{"OneBitAcrossAByte",
+                                                      PictureFormat::Bmp,
+                                                      [] {
+                                                        return Bmp({.width = 9,
+                                                                    .height = 2,
+                                                                    .bits = 1,
+                                                                    .palette = Bytes(
+                                                                        {0x30, 0x20, 0x10, 0, 0xC0,
+                                                                         0xB0, 0xA0, 0}),
+                                                                    .rows = {Bytes({0xA0, 0x80}),
+                                                                             Bytes({0x55, 0x00})}});
+                                                      },
+                                                      9,
+                                                      2,
+                                                      {0xFFA0B0C0, 0xFF102030, 0xFFA0B0C0,
+                                                       0xFF102030, 0xFF102030, 0xFF102030,
+                                                       0xFF102030, 0xFF102030, 0xFFA0B0C0,
+                                                       0xFF102030, 0xFFA0B0C0, 0xFF102030,
+                                                       0xFFA0B0C0, 0xFF102030, 0xFFA0B0C0,
+                                                       0xFF102030, 0xFFA0B0C0, 0xFF102030}},
+                                           DecodeCase{"FourBitsTopDown",
+                                                      PictureFormat::Bmp,
+                                                      [] {
+                                                        return Bmp({.width = 3,
+                                                                    .height = -2,
+                                                                    .bits = 4,
+                                                                    .palette = BmpPalette(16),
+                                                                    .rows = {Bytes({0x12, 0xF0}),
+                                                                             Bytes({0x03, 0x40})}});
+                                                      },
+                                                      3,
+                                                      2,
+                                                      {BmpColour(1), BmpColour(2), BmpColour(15),
+                                                       BmpColour(0), BmpColour(3), BmpColour(4)}},
+                                           // Only the colours used are stored; a value beyond them
+                                           // is black.
+                                           DecodeCase{
+                                               "EightBitsShortPalette",
+                                               PictureFormat::Bmp,
+                                               [] {
+                                                 return Bmp({.width = 4,
+                                                             .height = 2,
+                                                             .bits = 8,
+                                                             .palette = BmpPalette(3),
+                                                             .coloursUsed = 3,
+                                                             .rows = {Bytes({0, 1, 2, 7}),
+                                                                      Bytes({2, 1, 0, 200})}});
+                                               },
+                                               4,
+                                               2,
+                                               {BmpColour(0), BmpColour(1), BmpColour(2), black,
+                                                BmpColour(2), BmpColour(1), BmpColour(0), black}},
+                                           DecodeCase{
+                                               "EightBitsCoreHeader",
+                                               PictureFormat::Bmp,
+                                               [] {
+                                                 std::string palette;
+                                                 for (int i = 0; i < 256; ++i)
+                                                   palette += Bytes({i, 255 - i, i / 2});
+                                                 return Bmp(
+                                                     {.infoSize = 12,
+                                                      .width = 2,
+                                                      .height = 2,
+                                                      .bits = 8,
+                                                      .palette = palette,
+                                                      .rows = {Bytes({1, 254}), Bytes({255, 0})}});
+                                               },
+                                               2,
+                                               2,
+                                               {0xFF00FE01, 0xFF7F01FE, 0xFF7F00FF, 0xFF00FF00}},
+                                           DecodeCase{"OneBitCoreHeader",
+                                                      PictureFormat::Bmp,
+                                                      [] {
+                                                        return Bmp(
+                                                            {.infoSize = 12,
+                                                             .width = 3,
+                                                             .height = 1,
+                                                             .bits = 1,
+                                                             .palette = Bytes({0x11, 0x22, 0x33,
+                                                                               0x44, 0x55, 0x66}),
+                                                             .rows = {Bytes({0xA0})}});
+                                                      },
+                                                      3,
+                                                      1,
+                                                      {0xFF665544, 0xFF332211, 0xFF665544}},
+                                           DecodeCase{
+                                               "SixteenBits555",
+                                               PictureFormat::Bmp,
+                                               [] {
+                                                 return Bmp(
+                                                     {.width = 2,
+                                                      .height = 2,
+                                                      .bits = 16,
+                                                      .rows = {Le16(0x7C00) + Le16(0x03E0),
+                                                               Le16(0x001F) + Le16(0x4210)}});
+                                               },
+                                               2,
+                                               2,
+                                               {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF848484}},
+                                           DecodeCase{"SixteenBits565Masks",
+                                                      PictureFormat::Bmp,
+                                                      [] {
+                                                        return Bmp(
+                                                            {.width = 2,
+                                                             .height = 1,
+                                                             .bits = 16,
+                                                             .compression = 3,
+                                                             .masks = {0xF800, 0x07E0, 0x001F},
+                                                             .rows = {Le16(0x8410) +
+                                                                      Le16(0x07E0)}});
+                                                      },
+                                                      2,
+                                                      1,
+                                                      {0xFF848284, 0xFF00FF00}},
+                                           DecodeCase{"TwentyFourBitsBottomUp", PictureFormat::Bmp,
+                                                      [] { return Bmp24({}); }, 3, 2, rgb24Pixels},
+                                           DecodeCase{"TwentyFourBitsTopDown", PictureFormat::Bmp,
+                                                      [] { return Bmp24({.height = -1}); }, 3, 2,
+                                                      rgb24Pixels},
+                                           DecodeCase{"TwentyFourBitsV5Header", PictureFormat::Bmp,
+                                                      [] { return Bmp24({.infoSize = 124}); }, 3, 2,
+                                                      rgb24Pixels},
+                                           // Pixels placed further on than the headers end.
+                                           DecodeCase{"GapBeforeThePixels", PictureFormat::Bmp,
+                                                      [] { return Bmp24({.gap = 2000}); }, 3, 2,
+                                                      rgb24Pixels},
+                                           // A file cut short keeps its size; the rows it does not
+                                           // hold whole are black (transparent where the file has
+                                           // alpha), whatever palette entry 0 is.
+                                           DecodeCase{"TwentyFourBitsCutShort",
+                                                      PictureFormat::Bmp,
+                                                      [] {
+                                                        const std::string file = Bmp24({});
+                                                        return file.substr(0, file.size() - 6);
+                                                      },
+                                                      3,
+                                                      2,
+                                                      {black, black, black, 0xFF0C0B0A, 0xFF0F0E0D,
+                                                       0xFF121110}},
+                                           DecodeCase{
+                                               "EightBitsTopDownCutShort",
+                                               PictureFormat::Bmp,
+                                               [] {
+                                                 const std::string file =
+                                                     Bmp({.width = 2,
+                                                          .height = -3,
+                                                          .bits = 8,
+                                                          .palette = Bytes({0x40, 0x50, 0x60, 0,
+                                                                            0x0C, 0x0B, 0x0A, 0}),
+                                                          .rows = {Bytes({1, 0}), Bytes({0, 1}),
+                                                                   Bytes({1, 1})}});
+                                                 return file.substr(0, file.size() - 2);
+                                               },
+                                               2,
+                                               3,
+                                               {0xFF0A0B0C, 0xFF605040, 0xFF605040, 0xFF0A0B0C,
+                                                black, black}},
+                                           DecodeCase{"ThirtyTwoBitsWithAlphaCutShort",
+                                                      PictureFormat::Bmp,
+                                                      [] {
+                                                        const std::string file =
+                                                            Bmp({.infoSize = 124,
+                                                                 .width = 1,
+                                                                 .height = 2,
+                                                                 .bits = 32,
+                                                                 .masks = standardMasks,
+                                                                 .rows = {Bytes({1, 2, 3, 0x80}),
+                                                                          Bytes({4, 5, 6, 0x40})}});
+                                                        return file.substr(0, file.size() - 4);
+                                                      },
+                                                      1,
+                                                      2,
+                                                      {0x00000000, 0x40060504}},
+                                           DecodeCase{"OnlyAPieceOfTheFirstRow", PictureFormat::Bmp,
+                                                      [] { return Bmp24({}).substr(0, 54 + 5); }, 3,
+                                                      2, std::vector<std::uint32_t>(6, black)},
+                                           // The fourth byte of a plain 32-bit file is unused: the
+                                           // picture is opaque.
+                                           DecodeCase{"ThirtyTwoBitsPlain",
+                                                      PictureFormat::Bmp,
+                                                      [] {
+                                                        return Bmp({.width = 2,
+                                                                    .height = 1,
+                                                                    .bits = 32,
+                                                                    .rows = rgba32Rows});
+                                                      },
+                                                      2,
+                                                      1,
+                                                      {0xFF030201, 0xFF060504}},
+                                           DecodeCase{"ThirtyTwoBitsV5NamingAlpha",
+                                                      PictureFormat::Bmp,
+                                                      [] {
+                                                        return Bmp({.infoSize = 124,
+                                                                    .width = 2,
+                                                                    .height = 1,
+                                                                    .bits = 32,
+                                                                    .masks = standardMasks,
+                                                                    .rows = rgba32Rows});
+                                                      },
+                                                      2,
+                                                      1,
+                                                      {0x80030201, 0x40060504}},
+                                           DecodeCase{"ThirtyTwoBitsMasksInOtherOrder",
+                                                      PictureFormat::Bmp,
+                                                      [] {
+                                                        return Bmp(
+                                                            {.infoSize = 108,
+                                                             .width = 2,
+                                                             .height = 1,
+                                                             .bits = 32,
+                                                             .compression = 3,
+                                                             .masks = {0x000000FF, 0x0000FF00,
+                                                                       0x00FF0000, 0xFF000000},
+                                                             .rows = rgba32Rows});
+                                                      },
+                                                      2,
+                                                      1,
+                                                      {0x80010203, 0x40040506}},
+                                           DecodeCase{"ThirtyTwoBitsAlphaAllZeroIsOpaque",
+                                                      PictureFormat::Bmp,
+                                                      [] {
+                                                        return Bmp({.infoSize = 108,
+                                                                    .width = 2,
+                                                                    .height = 1,
+                                                                    .bits = 32,
+                                                                    .compression = 3,
+                                                                    .masks = standardMasks,
+                                                                    .rows = {Bytes({1, 2, 3, 0, 4,
+                                                                                    5, 6, 0})}});
+                                                      },
+                                                      2,
+                                                      1,
+                                                      {0xFF030201, 0xFF060504}},
+                                           DecodeCase{"ThirtyTwoBitsMasksAfterPlainHeader",
+                                                      PictureFormat::Bmp,
+                                                      [] {
+                                                        return Bmp(
+                                                            {.width = 2,
+                                                             .height = 1,
+                                                             .bits = 32,
+                                                             .compression = 3,
+                                                             .masks = {0xFF0000, 0xFF00, 0xFF},
+                                                             .rows = rgba32Rows});
+                                                      },
+                                                      2,
+                                                      1,
+                                                      {0xFF030201, 0xFF060504}},
+                                           DecodeCase{"ThirtyTwoBitsV3Header",
+                                                      PictureFormat::Bmp,
+                                                      [] {
+                                                        return Bmp({.infoSize = 56,
+                                                                    .width = 2,
+                                                                    .height = -1,
+                                                                    .bits = 32,
+                                                                    .compression = 3,
+                                                                    .masks = standardMasks,
+                                                                    .rows = rgba32Rows});
+                                                      },
+                                                      2,
+                                                      1,
+                                                      {0x80030201, 0x40060504}},
+                                           DecodeCase{"CorpusRgb", PictureFormat::Bmp,
+                                                      [] { return CorpusFile("rgb.bmp"); }, 3, 2,
+                                                      std::vector<std::uint32_t>(6, 0xFF090807)},
+                                           DecodeCase{"CorpusTopDown", PictureFormat::Bmp,
+                                                      [] { return CorpusFile("topdown.bmp"); }, 3,
+                                                      2, std::vector<std::uint32_t>(6, 0xFF090807)},
+                                           DecodeCase{"CorpusPlain32Bits", PictureFormat::Bmp,
+                                                      [] { return CorpusFile("rgba.bmp"); }, 2, 2,
+                                                      std::vector<std::uint32_t>(4, 0xFF010203)},
+                                           DecodeCase{"CorpusMonochrome", PictureFormat::Bmp,
+                                                      [] { return CorpusFile("mono.bmp"); }, 9, 2,
+                                                      std::vector<std::uint32_t>(18, white)},
+                                           DecodeCase{"CorpusPalette", PictureFormat::Bmp,
+                                                      [] { return CorpusFile("palette.bmp"); }, 4,
+                                                      4,
+                                                      std::vector<std::uint32_t>(16, 0xFF030303)}),
+                         [](const ::testing::TestParamInfo<DecodeCase> &param) {
+                           return param.param.name;
+                         });
 
 std::string TwoIdatChunks() {
   const std::string data = ZlibStored(Filtered(PatternRows(3, 2, false), 3, {0}));
