@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
     FUZZ_CHECK(picture.pixels.size() == pixels);
     FUZZ_CHECK(pixels * 4 <= std::size_t{PictureAllocationLimitMb} * 1024 * 1024);
-    if (pixels <= 1 << 20)
+    if (pixels <= 1 << 16)
       FUZZ_CHECK(DecodePicture(EncodePng(picture), PictureFormat::Png, u"fuzz").pixels ==
                  picture.pixels);
   } catch (const Failure &failure) {

@@ -115,8 +115,6 @@ BmpLayout ReadBmpLayout(std::string_view file) {
     Refuse(BmpHeaderCut());
   if (pixelsAt < headerEnd)
     Refuse(BmpBroken(u"画素データの位置がヘッダーと重なっています"));
-  if (pixelsAt >= file.size())
-    Refuse(BmpBroken(u"画素データがありません"));
 
   BmpLayout layout;
   layout.width = static_cast<std::uint32_t>(width);
@@ -125,9 +123,12 @@ BmpLayout ReadBmpLayout(std::string_view file) {
   // Rows are padded to whole 4 bytes. The decoder would read a missing row
   // byte by byte as zeros; it is given only the rows the file holds whole.
   const std::uint64_t rowBytes = (std::uint64_t{layout.width} * bits + 31) / 32 * 4;
-  layout.wholeRows = static_cast<std::uint32_t>(
-      std::min<std::uint64_t>(layout.height, (file.size() - pixelsAt) / rowBytes));
-  layout.pixels = file.substr(pixelsAt, static_cast<std::size_t>(rowBytes * layout.wholeRows));
+  layout.pixelData = pixelsAt < file.size();
+  if (layout.pixelData) {
+    layout.wholeRows = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(layout.height, (file.size() - pixelsAt) / rowBytes));
+    layout.pixels = file.substr(pixelsAt, static_cast<std::size_t>(rowBytes * layout.wholeRows));
+  }
 
   std::array<std::uint32_t, 4> masks{};
   if (bits == 16 || bits == 32) {

@@ -11,6 +11,7 @@ struct BmpLayout {
   std::uint32_t height = 0;    // the file's height is negative for rows top row first
   std::uint32_t wholeRows = 0; // rows the file holds whole, what the decoder reads
   bool topRowFirst = false;
+  bool pixelData = false; // whether the file holds any byte of its pixels
   // Whether the file gives its pixels an alpha channel. Without one, and when
   // its alpha is 0 throughout (it meant none), the picture is opaque.
   bool alpha = false;

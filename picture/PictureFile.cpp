@@ -57,6 +57,8 @@ Picture WithMissingRows(Picture rows, const BmpLayout &layout) {
 Picture DecodeBmp(std::string_view bytes) {
   const BmpLayout layout = ReadBmpLayout(bytes);
   CheckSize(layout.width, layout.height, 4);
+  if (!layout.pixelData)
+    throw PictureRefusal(PictureReasons::BmpBroken(u"画素データがありません"));
   Picture picture;
   if (layout.wholeRows > 0)
     picture = DecodeWithStb(layout.headers, layout.pixels,

@@ -718,6 +718,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Claiming30000Squared", PictureFormat::Bmp,
                     [] { return BmpClaiming(30000, 30000); },
                     u"画像が大きすぎます (30000 × 30000 ピクセル)" + tooLargeTail},
+        // Header alone: the size is what the user needs to hear of.
+        RefusedCase{"CorpusHeaderAloneClaiming100000Squared", PictureFormat::Bmp,
+                    [] { return CorpusFile("huge.bmp"); },
+                    u"画像が大きすぎます (100000 × 100000 ピクセル)" + tooLargeTail},
         RefusedCase{"TopDownClaiming100000Squared", PictureFormat::Bmp,
                     [] { return BmpClaiming(100000, -100000); },
                     u"画像が大きすぎます (100000 × 100000 ピクセル)" + tooLargeTail},
