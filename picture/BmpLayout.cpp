@@ -171,7 +171,7 @@ BmpLayout ReadBmpLayout(std::string_view file) {
     // The file's palette lies between the headers and the pixels; a file may
     // hold fewer entries than its pixels can name.
     const std::size_t entrySize = infoSize == 12 ? 3 : 4;
-    std::size_t entries = (pixelsAt - headerEnd) / entrySize;
+    std::size_t entries = (std::min<std::size_t>(pixelsAt, file.size()) - headerEnd) / entrySize;
     if (coloursUsed > 0)
       entries = std::min<std::size_t>(entries, coloursUsed);
     entries = std::min(entries, paletteSize);

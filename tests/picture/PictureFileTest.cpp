@@ -103,6 +103,10 @@ struct DecodeCase {
   std::vector<std::uint32_t> pixels; // top row first
 };
 
+void PrintTo(const DecodeCase &c, std::ostream *out) {
+  *out << c.name;
+}
+
 class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTest, GivesTheExpectedPixels) {
@@ -604,6 +608,10 @@ struct RefusedCase {
   std::u16string reason; // what the message says after naming the file
 };
 
+void PrintTo(const RefusedCase &c, std::ostream *out) {
+  *out << c.name;
+}
+
 class RefusedTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedTest, FailsWithTheReason) {
@@ -714,6 +722,16 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     u"BMP ファイルが壊れています (画素データの位置がヘッダーと重なっています)。"},
         RefusedCase{"NoPixels", PictureFormat::Bmp, [] { return Bmp24({}).substr(0, 54); },
+                    u"BMP ファイルが壊れています (画素データがありません)。"},
+        RefusedCase{"NoPaletteNorPixels", PictureFormat::Bmp,
+                    [] {
+                      return Bmp({.width = 9,
+                                  .height = 2,
+                                  .bits = 1,
+                                  .palette = Bytes({0, 0, 0, 0, 255, 255, 255, 0}),
+                                  .rows = {Bytes({0xFF, 0x80}), Bytes({0xFF, 0x80})}})
+                          .substr(0, 54);
+                    },
                     u"BMP ファイルが壊れています (画素データがありません)。"},
         RefusedCase{"Claiming30000Squared", PictureFormat::Bmp,
                     [] { return BmpClaiming(30000, 30000); },
