@@ -139,9 +139,10 @@ BmpLayout ReadBmpLayout(std::string_view file) {
                     [](std::uint32_t mask) { return std::popcount(mask) > 8; }))
       Refuse(BmpWideMasks());
     layout.alpha = masks[3] != 0;
-    // The decoder's fast path takes only these masks; the fourth byte of a
-    // file without alpha is made opaque after decoding.
-    if (bits == 32 && masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF)
+    // The decoder's fast path takes only these masks with alpha in the
+    // fourth byte; a file without alpha is made opaque after decoding.
+    if (bits == 32 && masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF &&
+        masks[3] == 0)
       masks[3] = 0xFF000000;
   }
 
