@@ -93,8 +93,9 @@ class OcrMode(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         self.assertEqual(result.stdout.decode("utf-8").splitlines(), RECORDS)
         self.assertEqual(result.stderr.decode("utf-8").strip(), STATUS)
+        # é is written as Windows writes it in code page 932: its best fit, e.
         self.assertEqual(self.read("result.txt"), "".join(r + "\r\n" for r in RECORDS)
-                         .encode("cp932", errors="replace"))
+                         .replace("é", "e").encode("cp932"))
         self.assert_drawing("result.dxf", 300, 100)
         image = self.echo()["image"]
         self.assertEqual((image["width"], image["height"], image["step"]), (300, 100, 1200))
