@@ -1,0 +1,129 @@
+#include "LineText.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace OneOcr {
+namespace {
+
+constexpr float kWideSpaceGap = 0.8f;
+constexpr float kSpaceGap = 0.25f;
+
+// Characters written without spaces between them: kana, kanji, full-width forms.
+bool IsWide(char32_t code) {
+  return (code >= 0x3000 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x4DBF) ||
+         (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF) ||
+         (code >= 0xFF00 && code <= 0xFFEF) || (code >= 0x31F0 && code <= 0x31FF);
+}
+
+char32_t FirstCode(const std::string &text) {
+  const std::u32string codes = ToUtf32(text);
+  return codes.empty() ? 0 : codes.front();
+}
+
+char32_t LastCode(const std::string &text) {
+  const std::u32string codes = ToUtf32(text);
+  return codes.empty() ? 0 : codes.back();
+}
+
+bool IsDigit(char32_t code) {
+  return code >= '0' && code <= '9';
+}
+
+// The Japanese model has no multiplication sign and reads it as X: "100X100X6"
+// is a steel section, "W1200XD600" a width by a depth.
+std::u32string MendMultiplication(std::u32string text) {
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    if ((text[i] == 'X' || text[i] == 'x') && IsDigit(text[i - 1]) &&
+        (IsDigit(text[i + 1]) || (text[i + 1] >= 'A' && text[i + 1] <= 'Z'))) {
+      text[i] = U'\u00D7';
+    }
+  }
+  return text;
+}
+
+} // namespace
+
+std::u32string ToUtf32(const std::string &text) {
+  std::u32string codes;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t code = extra == 0 ? lead : lead & (0x3Fu >> extra);
+    ++at;
+    for (; extra > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u;
+         --extra, ++at) {
+      code = (code << 6) | (static_cast<unsigned char>(text[at]) & 0x3Fu);
+    }
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+std::string ToUtf8(const std::u32string &text) {
+  std::string bytes;
+  for (const char32_t code : text) {
+    if (code < 0x80) {
+      bytes += static_cast<char>(code);
+    } else if (code < 0x800) {
+      bytes += static_cast<char>(0xC0 | (code >> 6));
+      bytes += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      bytes += static_cast<char>(0xE0 | (code >> 12));
+      bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xF0 | (code >> 18));
+      bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return bytes;
+}
+
+std::string JoinLine(const std::vector<Glyph> &glyphs) {
+  if (glyphs.empty()) {
+    return {};
+  }
+  std::vector<int> heights;
+  for (const Glyph &glyph : glyphs) {
+    heights.push_back(glyph.box.height);
+  }
+  std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
+                   heights.end());
+  const float size = static_cast<float>(std::max(1, heights[heights.size() / 2]));
+  std::string text = glyphs.front().text;
+  for (std::size_t i = 1; i < glyphs.size(); ++i) {
+    const Glyph &previous = glyphs[i - 1];
+    const Glyph &next = glyphs[i];
+    const float gap = static_cast<float>(next.box.x - (previous.box.x + previous.box.width));
+    const bool wide = IsWide(LastCode(previous.text)) && IsWide(FirstCode(next.text));
+    if (gap > (wide ? kWideSpaceGap : kSpaceGap) * size) {
+      text += ' ';
+    }
+    text += next.text;
+  }
+  return ToUtf8(MendMultiplication(ToUtf32(text)));
+}
+
+std::string JoinColumn(const std::vector<Glyph> &glyphs) {
+  std::string text;
+  for (const Glyph &glyph : glyphs) {
+    text += glyph.text;
+  }
+  return text;
+}
+
+bool IsRuleLike(const std::string &text) {
+  const std::u32string codes = ToUtf32(text);
+  return std::all_of(codes.begin(), codes.end(), [](char32_t code) {
+    return code == ' ' || code == '-' || code == '_' || code == '|' || code == '=' ||
+           code == '.' || code == ',' || code == '~' || code == 0x30FC /* ー */ ||
+           code == 0x2014 || code == 0x2015 || code == 0x2500 || code == 0xFF5C /* ｜ */ ||
+           code == 0x4E00 /* 一 */ || code == 0xFF0D || code == 0x2010 || code == 0x2212 ||
+           code == 0x30FB || code == 0x3001 || code == 0x3002 || code == '\'' || code == '`';
+  });
+}
+
+} // namespace OneOcr
