@@ -111,3 +111,67 @@ cv::Mat InkOnWhite(const cv::Mat &bgr) {
 }
 
 } // namespace OneOcr
+
+namespace OneOcr {
+namespace {
+
+// A pixel is on a thin line when it differs this much (largest channel
+// difference) from the pixels a little way off on both sides, which match.
+constexpr int kLineContrast = 40;
+// Rules are longer than this, in picture pixels: screen text is 10 to 20
+// pixels high, and no stroke of it is longer than a character.
+constexpr int kRuleLength = 40;
+// Gaps of dash-dot lines bridged, in picture pixels.
+constexpr int kRuleGap = 4;
+
+int Difference(const cv::Vec3b &a, const cv::Vec3b &b) {
+  return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+// Level rules only; upright ones go through the transposed picture.
+void EraseLevelRules(cv::Mat &bgr) {
+  cv::Mat lineLike = cv::Mat::zeros(bgr.size(), CV_8U);
+  cv::Mat ground(bgr.size(), CV_8UC3);
+  for (int y = 0; y < bgr.rows; ++y) {
+    for (int x = 0; x < bgr.cols; ++x) {
+      const cv::Vec3b pixel = bgr.at<cv::Vec3b>(y, x);
+      for (const int off : {2, 3}) {
+        if (y - off < 0 || y + off >= bgr.rows) {
+          continue;
+        }
+        const cv::Vec3b above = bgr.at<cv::Vec3b>(y - off, x);
+        const cv::Vec3b below = bgr.at<cv::Vec3b>(y + off, x);
+        if (Difference(pixel, above) > kLineContrast && Difference(pixel, below) > kLineContrast &&
+            Difference(above, below) < kLineContrast / 2) {
+          lineLike.at<uchar>(y, x) = 255;
+          ground.at<cv::Vec3b>(y, x) = above;
+          break;
+        }
+      }
+    }
+  }
+  cv::Mat rules;
+  cv::morphologyEx(lineLike, rules, cv::MORPH_CLOSE,
+                   cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kRuleGap + 1, 1)));
+  cv::morphologyEx(rules, rules, cv::MORPH_OPEN,
+                   cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kRuleLength, 1)));
+  for (int y = 0; y < bgr.rows; ++y) {
+    for (int x = 0; x < bgr.cols; ++x) {
+      if (rules.at<uchar>(y, x) != 0 && lineLike.at<uchar>(y, x) != 0) {
+        bgr.at<cv::Vec3b>(y, x) = ground.at<cv::Vec3b>(y, x);
+      }
+    }
+  }
+}
+
+} // namespace
+
+void EraseRules(cv::Mat &bgr) {
+  EraseLevelRules(bgr);
+  cv::Mat turned;
+  cv::transpose(bgr, turned);
+  EraseLevelRules(turned);
+  cv::transpose(turned, bgr);
+}
+
+} // namespace OneOcr

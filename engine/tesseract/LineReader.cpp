@@ -143,6 +143,7 @@ Reading ReadCut(tesseract::TessBaseAPI &api, const cv::Mat &grey, tesseract::Pag
         it->BoundingBox(kSymbol, &left, &top, &right, &bottom);
         glyph.box = cv::Rect(left, top, right - left, bottom - top);
         glyph.confidence = it->Confidence(kSymbol);
+        glyph.wordStart = it->IsAtBeginningOf(tesseract::RIL_WORD);
         if (!glyph.text.empty()) {
           reading.glyphs.push_back(std::move(glyph));
         }

@@ -19,6 +19,7 @@ struct Glyph {
   std::string text; // UTF-8, one recognised character
   cv::Rect box;     // in the cut's pixels; only roughly placed
   float confidence = 0;
+  bool wordStart = false; // Tesseract began a word here
 };
 
 struct Reading {

@@ -42,6 +42,43 @@ std::u32string MendMultiplication(std::u32string text) {
   return text;
 }
 
+// A single printable ASCII character's code, or 0.
+char32_t AsciiOf(const std::string &text) {
+  return text.size() == 1 && text[0] > ' ' && text[0] < 0x7F ? static_cast<char32_t>(text[0]) : 0;
+}
+
+// Full-width letters and digits stand a whole character apart, half-width ones
+// about half that; the line's ink is about a character high.
+constexpr float kFullWidthPitch = 0.9f;
+
+void WidenFullWidth(std::vector<Glyph> &glyphs, float size) {
+  for (std::size_t first = 0; first < glyphs.size();) {
+    if (AsciiOf(glyphs[first].text) == 0) {
+      ++first;
+      continue;
+    }
+    std::size_t last = first;
+    while (last + 1 < glyphs.size() && AsciiOf(glyphs[last + 1].text) != 0) {
+      ++last;
+    }
+    std::vector<int> pitches;
+    for (std::size_t i = first; i < last; ++i) {
+      pitches.push_back(glyphs[i + 1].box.x - glyphs[i].box.x);
+    }
+    if (!pitches.empty()) {
+      std::nth_element(pitches.begin(),
+                       pitches.begin() + static_cast<std::ptrdiff_t>(pitches.size() / 2),
+                       pitches.end());
+      if (static_cast<float>(pitches[pitches.size() / 2]) > kFullWidthPitch * size) {
+        for (std::size_t i = first; i <= last; ++i) {
+          glyphs[i].text = ToUtf8(std::u32string(1, AsciiOf(glyphs[i].text) + 0xFEE0));
+        }
+      }
+    }
+    first = last + 1;
+  }
+}
+
 } // namespace
 
 std::u32string ToUtf32(const std::string &text) {
@@ -82,24 +119,19 @@ std::string ToUtf8(const std::u32string &text) {
   return bytes;
 }
 
-std::string JoinLine(const std::vector<Glyph> &glyphs) {
+std::string JoinLine(std::vector<Glyph> glyphs, float size) {
   if (glyphs.empty()) {
     return {};
   }
-  std::vector<int> heights;
-  for (const Glyph &glyph : glyphs) {
-    heights.push_back(glyph.box.height);
-  }
-  std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
-                   heights.end());
-  const float size = static_cast<float>(std::max(1, heights[heights.size() / 2]));
+  size = std::max(size, 1.0f);
+  WidenFullWidth(glyphs, size);
   std::string text = glyphs.front().text;
   for (std::size_t i = 1; i < glyphs.size(); ++i) {
     const Glyph &previous = glyphs[i - 1];
     const Glyph &next = glyphs[i];
     const float gap = static_cast<float>(next.box.x - (previous.box.x + previous.box.width));
     const bool wide = IsWide(LastCode(previous.text)) && IsWide(FirstCode(next.text));
-    if (gap > (wide ? kWideSpaceGap : kSpaceGap) * size) {
+    if (next.wordStart && gap > (wide ? kWideSpaceGap : kSpaceGap) * size) {
       text += ' ';
     }
     text += next.text;

@@ -9,11 +9,13 @@
 
 namespace OneOcr {
 
-// glyphs: a horizontal line's characters in reading order, boxes in one frame.
-// Between two wide (Japanese, full-width) characters a space stands only where
-// the gap is wider than 0.8 of the median character height, elsewhere where it
-// is wider than a quarter of it.
-std::string JoinLine(const std::vector<Glyph> &glyphs);
+// glyphs: a horizontal line's characters in reading order, boxes in one frame;
+// size: the height of the line's ink there. Runs of Latin letters and digits
+// set as far apart as Japanese characters are full-width forms, which the
+// model reads as plain ASCII. A space stands where Tesseract begins a word and
+// the gap is wider than 0.8 of the size between two wide (Japanese,
+// full-width) characters, or wider than a quarter of it elsewhere.
+std::string JoinLine(std::vector<Glyph> glyphs, float size);
 
 // A vertical column: its characters one after another.
 std::string JoinColumn(const std::vector<Glyph> &glyphs);

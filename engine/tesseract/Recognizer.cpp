@@ -8,6 +8,9 @@
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <cstdio>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cmath>
@@ -132,15 +135,9 @@ std::pair<int, int> MainRun(const std::vector<int> &values, int gap) {
 }
 
 // The ink of a line in its cut (read left to right, or a column read top to
-// bottom when transposed), within the span of its characters, leaving out rules
+// bottom when transposed) between columns left and right, leaving out rules
 // that cross it.
-cv::Rect2f InkBounds(const cv::Mat &grey, const std::vector<Glyph> &glyphs) {
-  int left = grey.cols;
-  int right = 0;
-  for (const Glyph &glyph : glyphs) {
-    left = std::min(left, glyph.box.x);
-    right = std::max(right, glyph.box.x + glyph.box.width);
-  }
+cv::Rect2f InkBounds(const cv::Mat &grey, int left, int right) {
   left = std::clamp(left, 0, grey.cols);
   right = std::clamp(right, left, grey.cols);
   if (right - left < 1) {
@@ -178,26 +175,26 @@ cv::Rect2f InkBounds(const cv::Mat &grey, const std::vector<Glyph> &glyphs) {
           static_cast<float>(last - first + 1), static_cast<float>(bottom - top + 1)};
 }
 
-std::vector<Glyph> Transposed(const std::vector<Glyph> &glyphs) {
-  std::vector<Glyph> turned = glyphs;
-  for (Glyph &glyph : turned) {
-    glyph.box = cv::Rect(glyph.box.y, glyph.box.x, glyph.box.height, glyph.box.width);
-  }
-  return turned;
-}
-
 TextLine ToLine(const Attempt &attempt) {
   TextLine line;
   line.confidence = attempt.reading.confidence;
-  line.text = attempt.column ? JoinColumn(attempt.reading.glyphs)
-                             : JoinLine(attempt.reading.glyphs);
   cv::Rect2f ink;
   if (attempt.column) {
-    const cv::Rect2f turned = InkBounds(attempt.grey.t(), Transposed(attempt.reading.glyphs));
-    ink = {turned.y, turned.x, turned.height, turned.width};
+    // The vertical model places no characters; the column's ink is all there is.
+    const cv::Mat turned = attempt.grey.t();
+    const cv::Rect2f bounds = InkBounds(turned, 0, turned.cols);
+    ink = {bounds.y, bounds.x, bounds.height, bounds.width};
   } else {
-    ink = InkBounds(attempt.grey, attempt.reading.glyphs);
+    int left = attempt.grey.cols;
+    int right = 0;
+    for (const Glyph &glyph : attempt.reading.glyphs) {
+      left = std::min(left, glyph.box.x);
+      right = std::max(right, glyph.box.x + glyph.box.width);
+    }
+    ink = InkBounds(attempt.grey, left, right);
   }
+  line.text = attempt.column ? JoinColumn(attempt.reading.glyphs)
+                             : JoinLine(attempt.reading.glyphs, ink.height);
   const cv::Point2f corners[4] = {{ink.x, ink.y},
                                   {ink.x + ink.width, ink.y},
                                   {ink.x + ink.width, ink.y + ink.height},
@@ -307,6 +304,8 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
   cv::Mat bgr;
   cv::cvtColor(bgrx, bgr, cv::COLOR_BGRA2BGR);
   const std::vector<cv::RotatedRect> boxes = networks.detector.Detect(bgr);
+  // Rules help the detector keep cells and labels apart, but only hinder reading.
+  EraseRules(bgr);
   std::vector<TextLine> lines;
   for (const cv::RotatedRect &box : boxes) {
     std::vector<Attempt> attempts = ReadBox(bgr, box, networks, place.dataFolder);
@@ -318,6 +317,20 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
       continue;
     }
     TextLine line = ToLine(*best);
+    if (std::getenv("ONEOCR_DEBUG") != nullptr) {
+      std::fprintf(stderr, "box c=(%.0f,%.0f) size=%.1fx%.1f angle=%.1f\n", box.center.x, box.center.y,
+                   box.size.width, box.size.height, box.angle);
+      for (const Attempt &a : attempts) {
+        std::fprintf(stderr, "  %s conf=%.1f cut=%dx%d text=%s\n", a.column ? "column" : "line",
+                     a.reading.confidence, a.cut.bgr.cols, a.cut.bgr.rows,
+                     (a.column ? JoinColumn(a.reading.glyphs) : JoinLine(a.reading.glyphs, a.place.thickness * a.cut.scale * 0.7f)).c_str());
+        for (const Glyph &g : a.reading.glyphs) {
+          std::fprintf(stderr, "     [%s %d,%d %dx%d %.0f]\n", g.text.c_str(), g.box.x, g.box.y, g.box.width, g.box.height, g.confidence);
+        }
+        static int n = 0;
+        cv::imwrite("/tmp/cut" + std::to_string(n++) + ".png", a.grey);
+      }
+    }
     if (Keep(line)) {
       lines.push_back(std::move(line));
     }
