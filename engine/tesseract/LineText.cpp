@@ -79,6 +79,112 @@ void WidenFullWidth(std::vector<Glyph> &glyphs, float size) {
   }
 }
 
+bool IsKatakana(char32_t code) {
+  return (code >= 0x30A1 && code <= 0x30FA) || code == 0x30FC || code == 0x309B || code == 0x309C;
+}
+
+// The half-width form of a katakana, U+30A1 to U+30FC; voiced ones take a
+// second character, the (semi-)voiced sound mark.
+std::u32string HalfWidth(char32_t code) {
+  static const std::u32string kBase =
+      U"ｧｱｨｲｩｳｪｴｫｵｶｶｷｷｸｸｹｹｺｺｻｻｼｼｽｽｾｾｿｿﾀﾀﾁﾁｯﾂﾂﾃﾃﾄﾄﾅﾆﾇﾈﾉﾊﾊﾊﾋﾋﾋﾌﾌﾌﾍﾍﾍﾎﾎﾎﾏﾐﾑﾒﾓｬﾔｭﾕｮﾖﾗﾘﾙﾚﾛﾜﾜｲｴｦﾝｳｶｹ";
+  // 0 plain, 1 voiced, 2 semi-voiced, per code from U+30A1.
+  static const char kMarks[] =
+      "00000000000101010101010101010101010010101000000120120120120120000000000000000000000100";
+  if (code == 0x30FC) {
+    return U"ｰ";
+  }
+  if (code == 0x309B) {
+    return U"ﾞ";
+  }
+  if (code == 0x309C) {
+    return U"ﾟ";
+  }
+  const std::size_t index = code - 0x30A1;
+  if (code < 0x30A1 || index >= kBase.size()) {
+    return std::u32string(1, code);
+  }
+  std::u32string half(1, kBase[index]);
+  if (kMarks[index] == '1') {
+    half += U'ﾞ';
+  } else if (kMarks[index] == '2') {
+    half += U'ﾟ';
+  }
+  return half;
+}
+
+// A kana without its voicing, hiragana taken as katakana: ヘ, へ and ベ are one.
+char32_t KanaBase(char32_t code) {
+  if (code >= 0x3041 && code <= 0x3096) {
+    code += 0x60;
+  }
+  return IsKatakana(code) ? HalfWidth(code).front() : code;
+}
+
+// The model now and then reads one kana twice over, a voiced and a plain form
+// or a hiragana and a katakana, the second no more than a sliver; two alike
+// kana closer than a character apart are one.
+void DropEchoes(std::vector<Glyph> &glyphs, float size) {
+  for (std::size_t i = 1; i < glyphs.size();) {
+    const char32_t previous = FirstCode(glyphs[i - 1].text);
+    const char32_t next = FirstCode(glyphs[i].text);
+    const bool kana = IsKatakana(previous) || (previous >= 0x3041 && previous <= 0x3096);
+    if (kana && KanaBase(previous) == KanaBase(next) &&
+        static_cast<float>(glyphs[i].box.x - glyphs[i - 1].box.x) < 0.75f * size) {
+      const std::size_t weaker = glyphs[i].confidence < glyphs[i - 1].confidence ? i : i - 1;
+      glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(weaker));
+      continue;
+    }
+    ++i;
+  }
+}
+
+bool IsDigitText(const std::string &text) {
+  return text.size() == 1 && IsDigit(static_cast<char32_t>(text[0]));
+}
+
+// Superscripts and degree signs: small glyphs whose bottom lies well above the
+// bottom of the glyph before them.
+void MendRaised(std::vector<Glyph> &glyphs, float size) {
+  for (std::size_t i = 1; i < glyphs.size(); ++i) {
+    const Glyph &before = glyphs[i - 1];
+    Glyph &glyph = glyphs[i];
+    const int bottom = glyph.box.y + glyph.box.height;
+    const int baseline = before.box.y + before.box.height;
+    const bool raised = static_cast<float>(baseline - bottom) > 0.25f * size &&
+                        static_cast<float>(glyph.box.height) < 0.6f * size;
+    if (!raised) {
+      continue;
+    }
+    const char32_t code = FirstCode(glyph.text);
+    if (before.text == "m" && (code == '3' || code == '2' || code == '1' || code == '*' || code == '?')) {
+      glyph.text = code == '2' ? "\u00B2" : "\u00B3";
+    } else if (IsDigitText(before.text) &&
+               (code == 'o' || code == 'O' || code == '0' || code == 0x309C || code == 0xFF02 ||
+                code == '"' || code == '\'' || code == '*' || code == '^' || code == 0xB0)) {
+      glyph.text = "\u00B0";
+    }
+  }
+}
+
+// φ and ± beside digits, which the model lacks and reads as look-alikes.
+std::u32string MendSigns(std::u32string text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digitAfter = i + 1 < text.size() && IsDigit(text[i + 1]);
+    const bool digitBefore = i > 0 && IsDigit(text[i - 1]);
+    const char32_t code = text[i];
+    if ((code == U'ゆ' || code == U'Φ' || code == U'ф' || code == U'ø' || code == U'Ø') &&
+        (digitAfter || digitBefore)) {
+      text[i] = U'φ';
+    } else if (code == '$' && digitAfter) {
+      text[i] = U'φ';
+    } else if (code == U'士' && digitAfter) {
+      text[i] = U'±';
+    }
+  }
+  return text;
+}
+
 } // namespace
 
 std::u32string ToUtf32(const std::string &text) {
@@ -124,6 +230,8 @@ std::string JoinLine(std::vector<Glyph> glyphs, float size) {
     return {};
   }
   size = std::max(size, 1.0f);
+  DropEchoes(glyphs, size);
+  MendRaised(glyphs, size);
   WidenFullWidth(glyphs, size);
   std::string text = glyphs.front().text;
   for (std::size_t i = 1; i < glyphs.size(); ++i) {
@@ -136,7 +244,7 @@ std::string JoinLine(std::vector<Glyph> glyphs, float size) {
     }
     text += next.text;
   }
-  return ToUtf8(MendMultiplication(ToUtf32(text)));
+  return ToUtf8(MendSigns(MendMultiplication(ToUtf32(text))));
 }
 
 std::string JoinColumn(const std::vector<Glyph> &glyphs) {

@@ -14,7 +14,10 @@ namespace OneOcr {
 // set as far apart as Japanese characters are full-width forms, which the
 // model reads as plain ASCII. A space stands where Tesseract begins a word and
 // the gap is wider than 0.8 of the size between two wide (Japanese,
-// full-width) characters, or wider than a quarter of it elsewhere.
+// full-width) characters, or wider than a quarter of it elsewhere. A kana read
+// twice over one place is kept once, and the marks the model lacks are put
+// back: φ (read as ゆ, Φ or $ beside digits), ± (士), and ³, ² and ° (small
+// glyphs raised after m or digits).
 std::string JoinLine(std::vector<Glyph> glyphs, float size);
 
 // A vertical column: its characters one after another.
