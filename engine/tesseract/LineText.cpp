@@ -173,7 +173,7 @@ std::u32string MendSigns(std::u32string text) {
     const bool digitAfter = i + 1 < text.size() && IsDigit(text[i + 1]);
     const bool digitBefore = i > 0 && IsDigit(text[i - 1]);
     const char32_t code = text[i];
-    if ((code == U'ゆ' || code == U'Φ' || code == U'ф' || code == U'ø' || code == U'Ø') &&
+    if ((code == U'ゆ' || code == U'ゅ' || code == U'Φ' || code == U'ф' || code == U'ø' || code == U'Ø') &&
         (digitAfter || digitBefore)) {
       text[i] = U'φ';
     } else if (code == '$' && digitAfter) {

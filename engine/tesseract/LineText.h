@@ -16,7 +16,7 @@ namespace OneOcr {
 // the gap is wider than 0.8 of the size between two wide (Japanese,
 // full-width) characters, or wider than a quarter of it elsewhere. A kana read
 // twice over one place is kept once, and the marks the model lacks are put
-// back: φ (read as ゆ, Φ or $ beside digits), ± (士), and ³, ² and ° (small
+// back: φ (read as ゆ, ゅ, Φ or $ beside digits), ± (士), and ³, ² and ° (small
 // glyphs raised after m or digits).
 std::string JoinLine(std::vector<Glyph> glyphs, float size);
 

@@ -8,13 +8,8 @@
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/imgcodecs.hpp>
-#include <cstdio>
-#include <cstdlib>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -92,23 +87,10 @@ Attempt Cut(const cv::Mat &bgr, const LinePlace &place, bool column) {
   attempt.column = column;
   // A column's character size is its width, which runs along the cut.
   const float size = column ? place.length : place.thickness;
-  static const float cutThickness = std::getenv("ONEOCR_CUT") ? std::atof(std::getenv("ONEOCR_CUT")) : kCutThickness;
-  const float scale = std::clamp(cutThickness / std::max(size, 1.0f), 0.5f, 4.0f);
+  const float scale = std::clamp(kCutThickness / std::max(size, 1.0f), 0.5f, 4.0f);
   const float margin = std::max(2.0f, 0.1f * size);
   attempt.cut = CutLine(bgr, place, scale, margin);
   attempt.grey = InkOnWhite(attempt.cut.bgr);
-  static const int variant = std::getenv("ONEOCR_VAR") ? std::atoi(std::getenv("ONEOCR_VAR")) : 0;
-  if (variant == 1) {
-    cv::Mat lut(1, 256, CV_8U);
-    for (int i = 0; i < 256; ++i) lut.at<uchar>(i) = cv::saturate_cast<uchar>(255.0 * std::pow(i / 255.0, 2.0));
-    cv::LUT(attempt.grey, lut, attempt.grey);
-  } else if (variant == 2) {
-    cv::erode(attempt.grey, attempt.grey, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2, 2)));
-  } else if (variant == 3) {
-    cv::Mat lut(1, 256, CV_8U);
-    for (int i = 0; i < 256; ++i) lut.at<uchar>(i) = cv::saturate_cast<uchar>(255.0 * std::pow(i / 255.0, 1.5));
-    cv::LUT(attempt.grey, lut, attempt.grey);
-  }
   return attempt;
 }
 
@@ -318,10 +300,7 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
                      static_cast<std::size_t>(picture.step));
   cv::Mat bgr;
   cv::cvtColor(bgrx, bgr, cv::COLOR_BGRA2BGR);
-  const auto t0 = std::chrono::steady_clock::now(); const std::clock_t c0 = std::clock();
   const std::vector<cv::RotatedRect> boxes = networks.detector.Detect(bgr);
-  const auto t1 = std::chrono::steady_clock::now();
-  if (std::getenv("ONEOCR_TIME")) std::fprintf(stderr, "detect %.0f ms cpu %.0f (%dx%d)\n", std::chrono::duration<double, std::milli>(t1 - t0).count(), (std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC, bgr.cols, bgr.rows);
   // Rules help the detector keep cells and labels apart, but only hinder reading.
   EraseRules(bgr);
   std::vector<TextLine> lines;
@@ -335,26 +314,11 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
       continue;
     }
     TextLine line = ToLine(*best);
-    if (std::getenv("ONEOCR_DEBUG") != nullptr) {
-      std::fprintf(stderr, "box c=(%.0f,%.0f) size=%.1fx%.1f angle=%.1f\n", box.center.x, box.center.y,
-                   box.size.width, box.size.height, box.angle);
-      for (const Attempt &a : attempts) {
-        std::fprintf(stderr, "  %s conf=%.1f cut=%dx%d text=%s\n", a.column ? "column" : "line",
-                     a.reading.confidence, a.cut.bgr.cols, a.cut.bgr.rows,
-                     (a.column ? JoinColumn(a.reading.glyphs) : JoinLine(a.reading.glyphs, a.place.thickness * a.cut.scale * 0.7f)).c_str());
-        for (const Glyph &g : a.reading.glyphs) {
-          std::fprintf(stderr, "     [%s %d,%d %dx%d %.0f]\n", g.text.c_str(), g.box.x, g.box.y, g.box.width, g.box.height, g.confidence);
-        }
-        static int n = 0;
-        cv::imwrite("/tmp/cut" + std::to_string(n++) + ".png", a.grey);
-      }
-    }
     if (Keep(line)) {
       lines.push_back(std::move(line));
     }
   }
   SortInReadingOrder(lines);
-  if (std::getenv("ONEOCR_TIME")) std::fprintf(stderr, "all %.0f ms cpu %.0f, %zu boxes\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(), (std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC, boxes.size());
   return lines;
 }
 

@@ -13,12 +13,28 @@ namespace OneOcr {
 namespace {
 
 // Pictures are padded up to a multiple of this, so that snips of about the same
-// size share one network.
-constexpr int kSizeStep = 128;
-constexpr std::size_t kKeptNets = 3;
+// size share one network; padding costs the network's time, a new network
+// about as much as one run.
+constexpr int kSizeStep = 64;
+constexpr std::size_t kKeptNets = 4;
 
 int PaddedSide(int side) {
   return std::max(kSizeStep, (side + kSizeStep - 1) / kSizeStep * kSizeStep);
+}
+
+cv::dnn::Net ReadNet(const std::vector<uchar> &model) {
+  cv::dnn::Net net;
+  try {
+    net = cv::dnn::readNetFromONNX(reinterpret_cast<const char *>(model.data()), model.size());
+  } catch (const cv::Exception &error) {
+    throw ModelError(std::string("Cannot load the text detector: ") + error.what());
+  }
+  if (net.empty()) {
+    throw ModelError("Cannot load the text detector");
+  }
+  net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+  net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+  return net;
 }
 
 // Mean probability inside the box's polygon.
@@ -93,7 +109,7 @@ TextDetector::TextDetector(const std::filesystem::path &model, DetectorSettings 
     throw ModelError("Cannot read the text detector " + model.string());
   }
   // Reading the model once here shows a broken file at once, not at the first run.
-  NetFor(cv::Size(kSizeStep, kSizeStep));
+  unused_ = ReadNet(model_);
 }
 
 cv::dnn::Net &TextDetector::NetFor(cv::Size size) {
@@ -103,17 +119,8 @@ cv::dnn::Net &TextDetector::NetFor(cv::Size size) {
     nets_.splice(nets_.begin(), nets_, found);
     return nets_.front().second;
   }
-  cv::dnn::Net net;
-  try {
-    net = cv::dnn::readNetFromONNX(reinterpret_cast<const char *>(model_.data()), model_.size());
-  } catch (const cv::Exception &error) {
-    throw ModelError(std::string("Cannot load the text detector: ") + error.what());
-  }
-  if (net.empty()) {
-    throw ModelError("Cannot load the text detector");
-  }
-  net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
-  net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+  cv::dnn::Net net = unused_.empty() ? ReadNet(model_) : std::move(unused_);
+  unused_ = cv::dnn::Net();
   nets_.emplace_front(size, std::move(net));
   if (nets_.size() > kKeptNets) {
     nets_.pop_back();

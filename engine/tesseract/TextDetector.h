@@ -43,9 +43,10 @@ private:
   std::vector<uchar> model_;
   DetectorSettings settings_;
   // OpenCV 4.6 answers a network fed a second input size with zeros, so each
-  // size has a network of its own; pictures are padded to a few sizes and only
-  // the last few networks are kept, so that memory stays bounded.
+  // size has a network of its own; only the last few are kept, so that memory
+  // stays bounded. The network read to check the model serves the first size.
   std::list<std::pair<cv::Size, cv::dnn::Net>> nets_;
+  cv::dnn::Net unused_;
 };
 
 } // namespace OneOcr
