@@ -57,9 +57,9 @@ LineImage CutLine(const cv::Mat &bgr, const LinePlace &place, float scale, float
   const int height = std::max(1, static_cast<int>(std::lround(thickness * scale)));
   const cv::Point2f down = place.Down();
   // Cut pixel (u, v) lies at centre + (u - width/2)/scale along + (v - height/2)/scale down.
-  const cv::Point2f origin =
-      place.centre - place.along * (static_cast<float>(width) / (2 * scale)) -
-      down * (static_cast<float>(height) / (2 * scale));
+  const cv::Point2f origin = place.centre -
+                             place.along * (static_cast<float>(width) / (2 * scale)) -
+                             down * (static_cast<float>(height) / (2 * scale));
   cut.toPicture = (cv::Mat_<double>(2, 3) << place.along.x / scale, down.x / scale, origin.x,
                    place.along.y / scale, down.y / scale, origin.y);
   cv::warpAffine(bgr, cut.bgr, cut.toPicture, cv::Size(width, height),
@@ -86,8 +86,8 @@ cv::Mat InkOnWhite(const cv::Mat &bgr) {
     for (const cv::Vec3b &pixel : border) {
       values.push_back(pixel[channel]);
     }
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
-                     values.end());
+    std::nth_element(values.begin(),
+                     values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
     ground[channel] = values[values.size() / 2];
   }
   cv::Mat distance(bgr.size(), CV_32F);
@@ -128,6 +128,34 @@ int Difference(const cv::Vec3b &a, const cv::Vec3b &b) {
   return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
 }
 
+// Strokes crossing a rule are this wide at most, in picture pixels.
+constexpr int kCrossing = 6;
+
+// Follows a rule found at (from, y) in direction step (1 right, -1 left)
+// through text: where the rule's colour goes on with the ground on either
+// side of it, it is painted over; where a stroke runs across it, it stays.
+void FollowRule(const cv::Mat &original, cv::Mat &bgr, int y, int from, int step,
+                const cv::Vec3b &ground) {
+  if (y < 2 || y + 2 >= bgr.rows) {
+    return;
+  }
+  const cv::Vec3b rule = original.at<cv::Vec3b>(y, from);
+  int missed = 0;
+  for (int x = from + step; x >= 0 && x < bgr.cols && missed <= kCrossing; x += step) {
+    if (Difference(original.at<cv::Vec3b>(y, x), rule) >= kLineContrast) {
+      ++missed;
+      continue;
+    }
+    missed = 0;
+    const bool groundAbove = Difference(original.at<cv::Vec3b>(y - 2, x), ground) < kLineContrast;
+    const bool groundBelow = Difference(original.at<cv::Vec3b>(y + 2, x), ground) < kLineContrast;
+    if (groundAbove || groundBelow) {
+      bgr.at<cv::Vec3b>(y, x) =
+          groundAbove ? original.at<cv::Vec3b>(y - 2, x) : original.at<cv::Vec3b>(y + 2, x);
+    }
+  }
+}
+
 // Level rules only; upright ones go through the transposed picture.
 void EraseLevelRules(cv::Mat &bgr) {
   cv::Mat lineLike = cv::Mat::zeros(bgr.size(), CV_8U);
@@ -155,10 +183,24 @@ void EraseLevelRules(cv::Mat &bgr) {
                    cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kRuleGap + 1, 1)));
   cv::morphologyEx(rules, rules, cv::MORPH_OPEN,
                    cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kRuleLength, 1)));
+  const cv::Mat original = bgr.clone();
   for (int y = 0; y < bgr.rows; ++y) {
     for (int x = 0; x < bgr.cols; ++x) {
       if (rules.at<uchar>(y, x) != 0 && lineLike.at<uchar>(y, x) != 0) {
         bgr.at<cv::Vec3b>(y, x) = ground.at<cv::Vec3b>(y, x);
+      }
+    }
+    // Through text, the rule is not line-like where strokes touch it: it is
+    // followed on from where it was found, past strokes of any colour.
+    const uchar *row = rules.ptr<uchar>(y);
+    for (int x = 0; x < bgr.cols; ++x) {
+      const bool start = row[x] != 0 && (x == 0 || row[x - 1] == 0);
+      const bool end = row[x] != 0 && (x + 1 == bgr.cols || row[x + 1] == 0);
+      if (start) {
+        FollowRule(original, bgr, y, x, -1, ground.at<cv::Vec3b>(y, x));
+      }
+      if (end) {
+        FollowRule(original, bgr, y, x, 1, ground.at<cv::Vec3b>(y, x));
       }
     }
   }

@@ -32,9 +32,9 @@ float LongAxis(const cv::RotatedRect &box);
 LinePlace PlaceReading(const cv::RotatedRect &box, float degrees);
 
 struct LineImage {
-  cv::Mat bgr;        // the cut, 8-bit, three channels
-  cv::Mat toPicture;  // 2 x 3, CV_64F: cut pixels to picture pixels
-  float scale = 1;    // cut pixels per picture pixel
+  cv::Mat bgr;       // the cut, 8-bit, three channels
+  cv::Mat toPicture; // 2 x 3, CV_64F: cut pixels to picture pixels
+  float scale = 1;   // cut pixels per picture pixel
   cv::Point2f ToPicture(cv::Point2f point) const;
 };
 

@@ -37,8 +37,7 @@ public:
   // Starts loading the model of a language on another thread.
   static void Preload(const std::string &dataFolder, const std::string &language);
   // The loaded model of a language, waiting for it or loading it as needed.
-  static tesseract::TessBaseAPI &Model(const std::string &dataFolder,
-                                       const std::string &language);
+  static tesseract::TessBaseAPI &Model(const std::string &dataFolder, const std::string &language);
 };
 
 // grey: dark ink on white, 8-bit. mode: a single line (7) or a vertical column (5).

@@ -157,7 +157,8 @@ void MendRaised(std::vector<Glyph> &glyphs, float size) {
       continue;
     }
     const char32_t code = FirstCode(glyph.text);
-    if (before.text == "m" && (code == '3' || code == '2' || code == '1' || code == '*' || code == '?')) {
+    if (before.text == "m" &&
+        (code == '3' || code == '2' || code == '1' || code == '*' || code == '?')) {
       glyph.text = code == '2' ? "\u00B2" : "\u00B3";
     } else if (IsDigitText(before.text) &&
                (code == 'o' || code == 'O' || code == '0' || code == 0x309C || code == 0xFF02 ||
@@ -173,7 +174,8 @@ std::u32string MendSigns(std::u32string text) {
     const bool digitAfter = i + 1 < text.size() && IsDigit(text[i + 1]);
     const bool digitBefore = i > 0 && IsDigit(text[i - 1]);
     const char32_t code = text[i];
-    if ((code == U'ゆ' || code == U'ゅ' || code == U'Φ' || code == U'ф' || code == U'ø' || code == U'Ø') &&
+    if ((code == U'ゆ' || code == U'ゅ' || code == U'Φ' || code == U'ф' || code == U'ø' ||
+         code == U'Ø') &&
         (digitAfter || digitBefore)) {
       text[i] = U'φ';
     } else if (code == '$' && digitAfter) {
@@ -258,11 +260,11 @@ std::string JoinColumn(const std::vector<Glyph> &glyphs) {
 bool IsRuleLike(const std::string &text) {
   const std::u32string codes = ToUtf32(text);
   return std::all_of(codes.begin(), codes.end(), [](char32_t code) {
-    return code == ' ' || code == '-' || code == '_' || code == '|' || code == '=' ||
-           code == '.' || code == ',' || code == '~' || code == 0x30FC /* ー */ ||
-           code == 0x2014 || code == 0x2015 || code == 0x2500 || code == 0xFF5C /* ｜ */ ||
-           code == 0x4E00 /* 一 */ || code == 0xFF0D || code == 0x2010 || code == 0x2212 ||
-           code == 0x30FB || code == 0x3001 || code == 0x3002 || code == '\'' || code == '`';
+    return code == ' ' || code == '-' || code == '_' || code == '|' || code == '=' || code == '.' ||
+           code == ',' || code == '~' || code == 0x30FC /* ー */ || code == 0x2014 ||
+           code == 0x2015 || code == 0x2500 || code == 0xFF5C /* ｜ */ || code == 0x4E00 /* 一 */ ||
+           code == 0xFF0D || code == 0x2010 || code == 0x2212 || code == 0x30FB || code == 0x3001 ||
+           code == 0x3002 || code == '\'' || code == '`';
   });
 }
 

@@ -97,9 +97,9 @@ Attempt Cut(const cv::Mat &bgr, const LinePlace &place, bool column) {
 void Read(Attempt &attempt, const std::string &dataFolder) {
   tesseract::TessBaseAPI &api =
       LineReader::Model(dataFolder, attempt.column ? kColumnLanguage : kLineLanguage);
-  attempt.reading = ReadCut(api, attempt.grey,
-                            attempt.column ? tesseract::PSM_SINGLE_BLOCK_VERT_TEXT
-                                           : tesseract::PSM_SINGLE_LINE);
+  attempt.reading =
+      ReadCut(api, attempt.grey,
+              attempt.column ? tesseract::PSM_SINGLE_BLOCK_VERT_TEXT : tesseract::PSM_SINGLE_LINE);
 }
 
 // The run [first, last] of indices whose values are non-zero, allowing gaps of
@@ -159,8 +159,9 @@ cv::Rect2f InkBounds(const cv::Mat &grey, int left, int right) {
   std::vector<int> columns(static_cast<std::size_t>(to - from));
   for (int x = from; x < to; ++x) {
     const int count = cv::countNonZero(ink(cv::Rect(x, top, 1, bottom - top + 1)));
-    const bool rule = static_cast<float>(count) > kRuleShare * static_cast<float>(bottom - top + 1) &&
-                      (x < left || x >= right);
+    const bool rule =
+        static_cast<float>(count) > kRuleShare * static_cast<float>(bottom - top + 1) &&
+        (x < left || x >= right);
     columns[static_cast<std::size_t>(x - from)] = rule ? 0 : count;
   }
   auto [first, last] = MainRun(columns, 2 * (bottom - top + 1));
@@ -296,7 +297,8 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
   const std::lock_guard lock(RecognitionMutex());
   LineReader::Preload(place.dataFolder, kLineLanguage);
   Networks &networks = NetworksAt(place.networkFolder);
-  const cv::Mat bgrx(picture.height, picture.width, CV_8UC4, const_cast<std::uint8_t *>(picture.bgrx),
+  const cv::Mat bgrx(picture.height, picture.width, CV_8UC4,
+                     const_cast<std::uint8_t *>(picture.bgrx),
                      static_cast<std::size_t>(picture.step));
   cv::Mat bgr;
   cv::cvtColor(bgrx, bgr, cv::COLOR_BGRA2BGR);
@@ -306,10 +308,10 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
   std::vector<TextLine> lines;
   for (const cv::RotatedRect &box : boxes) {
     std::vector<Attempt> attempts = ReadBox(bgr, box, networks, place.dataFolder);
-    const auto best = std::max_element(attempts.begin(), attempts.end(),
-                                       [](const Attempt &a, const Attempt &b) {
-                                         return a.reading.confidence < b.reading.confidence;
-                                       });
+    const auto best =
+        std::max_element(attempts.begin(), attempts.end(), [](const Attempt &a, const Attempt &b) {
+          return a.reading.confidence < b.reading.confidence;
+        });
     if (best == attempts.end() || best->reading.Empty()) {
       continue;
     }

@@ -15,11 +15,13 @@ namespace {
 // Pictures are padded up to a multiple of this, so that snips of about the same
 // size share one network; padding costs the network's time, a new network
 // about as much as one run.
-constexpr int kSizeStep = 64;
+constexpr int kSizeStep = 128;
 constexpr std::size_t kKeptNets = 4;
+// Small snips are padded further: short columns are found better with room around them.
+constexpr int kSmallestSide = 256;
 
 int PaddedSide(int side) {
-  return std::max(kSizeStep, (side + kSizeStep - 1) / kSizeStep * kSizeStep);
+  return std::max(kSmallestSide, (side + kSizeStep - 1) / kSizeStep * kSizeStep);
 }
 
 cv::dnn::Net ReadNet(const std::vector<uchar> &model) {
@@ -41,9 +43,8 @@ cv::dnn::Net ReadNet(const std::vector<uchar> &model) {
 float BoxScore(const cv::Mat &probability, const cv::RotatedRect &box) {
   cv::Point2f corners[4];
   box.points(corners);
-  const cv::Rect bounds =
-      cv::boundingRect(std::vector<cv::Point2f>(corners, corners + 4)) &
-      cv::Rect(0, 0, probability.cols, probability.rows);
+  const cv::Rect bounds = cv::boundingRect(std::vector<cv::Point2f>(corners, corners + 4)) &
+                          cv::Rect(0, 0, probability.cols, probability.rows);
   if (bounds.empty()) {
     return 0;
   }
@@ -158,7 +159,8 @@ std::vector<cv::RotatedRect> TextDetector::Detect(const cv::Mat &bgr) {
   net.setInput(blob);
   const cv::Mat output = net.forward();
   // 1 x 1 x H x W: the probability map of the padded picture.
-  const cv::Mat map(output.size[2], output.size[3], CV_32F, const_cast<float *>(output.ptr<float>()));
+  const cv::Mat map(output.size[2], output.size[3], CV_32F,
+                    const_cast<float *>(output.ptr<float>()));
   const cv::Mat probability = map(cv::Rect(0, 0, scaled.width, scaled.height)).clone();
   return BoxesFromProbability(probability, settings_,
                               static_cast<float>(bgr.cols) / static_cast<float>(scaled.width),

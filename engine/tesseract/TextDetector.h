@@ -15,7 +15,7 @@
 namespace OneOcr {
 
 struct DetectorSettings {
-  float scale = 1.5f;    // screen text is small: the network finds it best enlarged
+  float scale = 1.5f;     // screen text is small: the network finds it best enlarged
   int longestSide = 1600; // the enlarged picture's longest side at most
   float pixelThreshold = 0.3f;
   float boxThreshold = 0.5f; // mean probability inside a box
