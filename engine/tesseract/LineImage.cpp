@@ -118,8 +118,8 @@ namespace {
 // A pixel is on a thin line when it differs this much (largest channel
 // difference) from the pixels a little way off on both sides, which match.
 constexpr int kLineContrast = 40;
-// Rules are longer than this, in picture pixels: screen text is 10 to 20
-// pixels high, and no stroke of it is longer than a character.
+// Level rules are longer than this, in picture pixels: screen text is 10 to
+// 20 pixels high, and no level stroke of it is longer than a character.
 constexpr int kRuleLength = 40;
 // Gaps of dash-dot lines bridged, in picture pixels.
 constexpr int kRuleGap = 4;
@@ -156,8 +156,10 @@ void FollowRule(const cv::Mat &original, cv::Mat &bgr, int y, int from, int step
   }
 }
 
-// Level rules only; upright ones go through the transposed picture.
-void EraseLevelRules(cv::Mat &bgr) {
+// Level rules only; upright ones go through the transposed picture. Rules
+// shorter than length are left, and rules are followed through text only when
+// follow is set.
+void EraseLevelRules(cv::Mat &bgr, int length, bool follow) {
   cv::Mat lineLike = cv::Mat::zeros(bgr.size(), CV_8U);
   cv::Mat ground(bgr.size(), CV_8UC3);
   for (int y = 0; y < bgr.rows; ++y) {
@@ -182,13 +184,16 @@ void EraseLevelRules(cv::Mat &bgr) {
   cv::morphologyEx(lineLike, rules, cv::MORPH_CLOSE,
                    cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kRuleGap + 1, 1)));
   cv::morphologyEx(rules, rules, cv::MORPH_OPEN,
-                   cv::getStructuringElement(cv::MORPH_RECT, cv::Size(kRuleLength, 1)));
+                   cv::getStructuringElement(cv::MORPH_RECT, cv::Size(length, 1)));
   const cv::Mat original = bgr.clone();
   for (int y = 0; y < bgr.rows; ++y) {
     for (int x = 0; x < bgr.cols; ++x) {
       if (rules.at<uchar>(y, x) != 0 && lineLike.at<uchar>(y, x) != 0) {
         bgr.at<cv::Vec3b>(y, x) = ground.at<cv::Vec3b>(y, x);
       }
+    }
+    if (!follow) {
+      continue;
     }
     // Through text, the rule is not line-like where strokes touch it: it is
     // followed on from where it was found, past strokes of any colour.
@@ -209,10 +214,12 @@ void EraseLevelRules(cv::Mat &bgr) {
 } // namespace
 
 void EraseRules(cv::Mat &bgr) {
-  EraseLevelRules(bgr);
+  EraseLevelRules(bgr, kRuleLength, true);
+  // A column of Japanese lines up the upright strokes of its characters, so
+  // upright rules must be longer, and are not followed through text.
   cv::Mat turned;
   cv::transpose(bgr, turned);
-  EraseLevelRules(turned);
+  EraseLevelRules(turned, 2 * kRuleLength, false);
   cv::transpose(turned, bgr);
 }
 

@@ -131,7 +131,7 @@ void DropEchoes(std::vector<Glyph> &glyphs, float size) {
     const bool kana = IsKatakana(previous) || (previous >= 0x3041 && previous <= 0x3096);
     if (kana && KanaBase(previous) == KanaBase(next) &&
         static_cast<float>(glyphs[i].box.x - glyphs[i - 1].box.x) < 0.75f * size) {
-      const std::size_t weaker = glyphs[i].confidence < glyphs[i - 1].confidence ? i : i - 1;
+      const std::size_t weaker = glyphs[i].confidence > glyphs[i - 1].confidence ? i - 1 : i;
       glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(weaker));
       continue;
     }
@@ -168,7 +168,7 @@ void MendRaised(std::vector<Glyph> &glyphs, float size) {
   }
 }
 
-// φ and ± beside digits, which the model lacks and reads as look-alikes.
+// φ and ± beside digits, which the model lacks and reads as look-alikes (± as 士 or 土).
 std::u32string MendSigns(std::u32string text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const bool digitAfter = i + 1 < text.size() && IsDigit(text[i + 1]);
@@ -180,7 +180,7 @@ std::u32string MendSigns(std::u32string text) {
       text[i] = U'φ';
     } else if (code == '$' && digitAfter) {
       text[i] = U'φ';
-    } else if (code == U'士' && digitAfter) {
+    } else if ((code == U'士' || code == U'土') && digitAfter) {
       text[i] = U'±';
     }
   }

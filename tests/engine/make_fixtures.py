@@ -1,12 +1,10 @@
 #!/usr/bin/python3
 """Renders the engine tests' pictures and their true lines.
 
-For each picture NAME.png it writes NAME.lines: one true line a line, in
-reading order, as "left top right bottom<TAB>text" (ink box, right and bottom
-one past the last pixel), for the upright pictures; and NAME.quads: one true
-line a line as "x1 y1 x2 y2 x3 y3 x4 y4<TAB>text", the corners in reading
-order (a line reading upwards starts at its bottom left; a vertical column's
-corners are those of its upright box, top edge first). Run it again only to
+For each picture NAME.png it writes NAME.quads: one true line a line as
+"x1 y1 x2 y2 x3 y3 x4 y4<TAB>text", the corners in reading order (a line
+reading upwards starts at its bottom left; a vertical column's corners are
+those of its upright box, top edge first). Run it again only to
 change the pictures:
 
     make_fixtures.py [OUTDIR]
@@ -47,9 +45,6 @@ def render(path, size, ground, lines, grid=None, centre_lines=()):
     for y, colour in centre_lines:
         dash_dot(draw, y, 0, size[0], colour)
     image.save(path + ".png")
-    with open(path + ".lines", "w", encoding="utf-8") as out:
-        for (left, top, right, bottom), text in truth:
-            out.write(f"{left} {top} {right} {bottom}\t{text}\n")
     write_quads(path, [([l, t, r, t, r, b, l, b], text) for (l, t, r, b), text in truth])
 
 
