@@ -62,7 +62,9 @@ public:
     Slot &slot = loading_[Key(dataFolder, language)];
     if (!slot.valid()) {
       slot = std::async(how, [dataFolder, language] {
-               return std::shared_ptr<tesseract::TessBaseAPI>(Load(dataFolder, language));
+               std::shared_ptr<tesseract::TessBaseAPI> api(Load(dataFolder, language));
+               static const EndAtExit endAtExit;
+               return api;
              }).share();
     }
     return slot;
@@ -71,9 +73,7 @@ public:
   tesseract::TessBaseAPI &Get(const std::string &dataFolder, const std::string &language) {
     const Slot slot = Start(dataFolder, language, std::launch::deferred);
     try {
-      tesseract::TessBaseAPI &api = *slot.get();
-      static const EndAtExit endAtExit;
-      return api;
+      return *slot.get();
     } catch (const ModelError &) {
       // A failed load is tried again next time: the model may be installed by then.
       std::lock_guard lock(mutex_);
