@@ -119,8 +119,12 @@ namespace {
 // difference) from the pixels a little way off on both sides, which match.
 constexpr int kLineContrast = 40;
 // Level rules are longer than this, in picture pixels: screen text is 10 to
-// 20 pixels high, and no level stroke of it is longer than a character.
-constexpr int kRuleLength = 40;
+// 20 pixels high, and the level strokes of a row of kanji, bridged, seldom
+// run this far.
+constexpr int kRuleLength = 60;
+// Only rules this long are followed through text: grid, centre and leader
+// lines run on past it, strokes of text do not.
+constexpr int kFollowedRule = 100;
 // Gaps of dash-dot lines bridged, in picture pixels.
 constexpr int kRuleGap = 4;
 
@@ -199,14 +203,18 @@ void EraseLevelRules(cv::Mat &bgr, int length, bool follow) {
     // followed on from where it was found, past strokes of any colour.
     const uchar *row = rules.ptr<uchar>(y);
     for (int x = 0; x < bgr.cols; ++x) {
-      const bool start = row[x] != 0 && (x == 0 || row[x - 1] == 0);
-      const bool end = row[x] != 0 && (x + 1 == bgr.cols || row[x + 1] == 0);
-      if (start) {
+      if (row[x] == 0 || (x > 0 && row[x - 1] != 0)) {
+        continue;
+      }
+      int end = x;
+      while (end + 1 < bgr.cols && row[end + 1] != 0) {
+        ++end;
+      }
+      if (end - x + 1 >= kFollowedRule) {
         FollowRule(original, bgr, y, x, -1, ground.at<cv::Vec3b>(y, x));
+        FollowRule(original, bgr, y, end, 1, ground.at<cv::Vec3b>(y, end));
       }
-      if (end) {
-        FollowRule(original, bgr, y, x, 1, ground.at<cv::Vec3b>(y, x));
-      }
+      x = end;
     }
   }
 }
