@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""Scores Pelorix's recognition against plain Tesseract on rendered snips.
+"""Scores Pelorix's recognition beside plain Tesseract and the engine as it was.
 
-For every snip of make_snips.py it runs, each as a whole process,
-  - Pelorix: `pelorix-cli -o TMP IMAGE` when the build has it, else the engine
-    library through `oneocr-driver LIBRARY IMAGE` (the same line records);
-  - plain Tesseract: `tesseract IMAGE OUT -l jpn+eng txt tsv`,
-and prints, per engine and per kind of snip:
+On the snips of make_snips.py, a tuning half (seed 1) and a held-out half
+(seed 2) that the engine was never tuned on, it runs in one run, snip by snip,
+each as a whole process:
+  - ours:      `pelorix-cli -o TMP --engine BUILD/bin/liboneocr.so IMAGE`;
+  - before:    the same with the engine library built from the commit before
+               the detector came in (bench/build_old_engine.sh);
+  - tesseract: `tesseract IMAGE OUT -l jpn+eng txt tsv`;
+and prints, per half, per engine and per kind of snip:
   CER      character error rate: edit distance of each true line to the text
            of the lines found over it, plus every character found where no
            text is, over the number of true characters (runs of white space
@@ -17,13 +20,20 @@ and prints, per engine and per kind of snip:
            export reads them (left-edge middle to right-edge middle, or, for a
            tall box of more than one character, top-edge middle to bottom-edge
            middle);
-  s/snip   median wall time of one process;
-and checks the targets: CER at most 0.30 and at most 0.35 times plain
-Tesseract's, recall at least 0.90, direction at least 0.97, median time no
-higher than plain Tesseract's.
+  s/snip   median wall time of one process (cold: the models loaded for
+           every snip, as `tesseract` always does);
+  warm     for ours and before, median time per snip inside one process that
+           recognises every snip of the half in turn, as the window does
+           (models loaded once): the spacing of the drawings it writes, one
+           per snip, after a first snip that loads the models;
+and checks the targets on each half: CER at most 0.10 and at most 0.5 times
+the old engine's, recall at least 0.97, direction at least 0.99, median time
+at most 0.35 times plain Tesseract's (ours warm against tesseract's whole
+process, the cold ratio shown beside it), and no kind with a higher CER than
+the old engine's.
 
-    run_bench.py [--build DIR] [--snips DIR] [--engine cli|driver]
-                 [--kinds K,...] [--per-kind N]
+    run_bench.py [--build DIR] [--before LIBRARY] [--halves tune,heldout]
+                 [--kinds K,...] [--per-kind N] [--skip ENGINE,...] [--show]
 """
 
 import argparse
@@ -190,60 +200,68 @@ def figures(rows):
             statistics.median(row[5] for row in rows))
 
 
-def target_table(results):
-    """Ours beside plain Tesseract, per kind and over all, with the targets met."""
-    ours, theirs = results["Pelorix"], results.get("tesseract")
-    out = ["| kind | CER ours / tess | recall ours / tess | direction ours / tess "
-           "| s/snip ours / tess | targets |",
+ENGINES = ["ours", "before", "tesseract"]
+
+
+def kind_table(results, warm):
+    """Every engine per kind and over all: CER, recall, direction, s/snip."""
+    engines = [name for name in ENGINES if name in results]
+    head = " / ".join(engines)
+    warm_head = " / ".join(name for name in engines if name in warm)
+    out = [f"| kind | CER {head} | recall {head} | direction {head} | s/snip {head} "
+           f"| warm s/snip {warm_head} |",
            "|---|---|---|---|---|---|"]
-    groups = [(kind, ours[kind], theirs[kind] if theirs else None) for kind in ours]
-    groups.append(("all", [row for rows in ours.values() for row in rows],
-                   [row for rows in theirs.values() for row in rows] if theirs else None))
-    for kind, mine, other in groups:
-        cer, recall, right, seconds = figures(mine)
-        failed = []
-        if cer > 0.30:
-            failed.append("CER")
-        if recall < 0.90:
-            failed.append("recall")
-        if right < 0.97:
-            failed.append("direction")
-        if other:
-            t_cer, t_recall, t_right, t_seconds = figures(other)
-            if cer > 0.35 * t_cer:
-                failed.append("CER/tess")
-            if seconds > t_seconds:
-                failed.append("time")
-            out.append(f"| {kind} | {cer:.3f} / {t_cer:.3f} | {recall:.3f} / {t_recall:.3f} | "
-                       f"{right:.3f} / {t_right:.3f} | {seconds:.2f} / {t_seconds:.2f} | "
-                       f"{'met' if not failed else 'missed: ' + ', '.join(failed)} |")
-        else:
-            out.append(f"| {kind} | {cer:.3f} | {recall:.3f} | {right:.3f} | {seconds:.2f} | "
-                       f"{'met' if not failed else 'missed: ' + ', '.join(failed)} |")
+    kinds = list(results[engines[0]])
+    groups = [(kind, {name: results[name][kind] for name in engines}) for kind in kinds]
+    groups.append(("all", {name: [row for rows in results[name].values() for row in rows]
+                           for name in engines}))
+    for kind, rows in groups:
+        cells = [[], [], [], [], []]
+        for name in engines:
+            for index, value in enumerate(figures(rows[name])):
+                cells[index].append(f"{value:.2f}" if index == 3 else f"{value:.3f}")
+            if name in warm:
+                times = [t for k, ts in warm[name].items() if kind in ("all", k) for t in ts]
+                cells[4].append(f"{statistics.median(times):.2f}" if times else "-")
+        out.append(f"| {kind} | " + " | ".join(" / ".join(cell) for cell in cells) + " |")
     return "\n".join(out)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default=os.path.join(HERE, "..", "build"),
-                        help="build folder holding bin/ (default: ../build)")
-    parser.add_argument("--snips", help="folder of make_snips.py output (default: BUILD/bench-snips)")
-    parser.add_argument("--engine", choices=["cli", "driver"],
-                        help="how to run Pelorix (default: cli when built, else driver)")
-    parser.add_argument("--show", action="store_true", help="print every snip's lines")
-    parser.add_argument("--skip-tesseract", action="store_true", help="score Pelorix alone")
-    parser.add_argument("--kinds", help="comma-separated kinds of snip to run (default: all)")
-    parser.add_argument("--per-kind", type=int, help="run only the first N snips of each kind")
-    args = parser.parse_args()
+def targets(results, warm):
+    """The targets of ours against the others, each with its figures."""
+    ours = [row for rows in results["ours"].values() for row in rows]
+    cer, recall, right, seconds = figures(ours)
+    warm_seconds = statistics.median(t for ts in warm.get("ours", {}).values() for t in ts) \
+        if warm.get("ours") else seconds
+    checks = [("CER <= 0.10", f"{cer:.3f}", cer <= 0.10),
+              ("recall >= 0.97", f"{recall:.3f}", recall >= 0.97),
+              ("direction >= 0.99", f"{right:.3f}", right >= 0.99)]
+    if "before" in results:
+        before = figures([row for rows in results["before"].values() for row in rows])[0]
+        checks.append(("CER <= 0.5 x before", f"{cer:.3f} / {before:.3f} = {cer / max(before, 1e-9):.2f} x",
+                       cer <= 0.5 * before))
+        worse = [kind for kind in results["ours"]
+                 if figures(results["ours"][kind])[0] > figures(results["before"][kind])[0]]
+        checks.append(("no kind worse than before", ", ".join(worse) or "none worse", not worse))
+    if "tesseract" in results:
+        theirs = figures([row for rows in results["tesseract"].values() for row in rows])[3]
+        checks.append(("time <= 0.35 x tesseract (ours warm)",
+                       f"{warm_seconds:.2f} / {theirs:.2f} = {warm_seconds / max(theirs, 1e-9):.2f} x",
+                       warm_seconds <= 0.35 * theirs))
+        checks.append(("(cold, for comparison)",
+                       f"{seconds:.2f} / {theirs:.2f} = {seconds / max(theirs, 1e-9):.2f} x",
+                       seconds <= 0.35 * theirs))
+    out = ["| target | ours | met |", "|---|---|---|"]
+    for name, value, met in checks:
+        out.append(f"| {name} | {value} | {'yes' if met else 'no'} |")
+    return "\n".join(out)
 
-    bin_dir = os.path.join(os.path.abspath(args.build), "bin")
-    cli = os.path.join(bin_dir, "pelorix-cli")
-    engine = args.engine or ("cli" if os.path.exists(cli) else "driver")
 
-    snips_dir = args.snips or os.path.join(os.path.abspath(args.build), "bench-snips")
+def load_snips(snips_dir, seed, args):
     truth_file = os.path.join(snips_dir, "truth.json")
     if not os.path.exists(truth_file):
-        subprocess.run([sys.executable, os.path.join(HERE, "make_snips.py"), snips_dir], check=True)
+        subprocess.run([sys.executable, os.path.join(HERE, "make_snips.py"), snips_dir,
+                        "--seed", str(seed)], check=True)
     with open(truth_file, encoding="utf-8") as source:
         snips = json.load(source)
     if args.kinds:
@@ -257,32 +275,87 @@ def main():
             if seen[snip["kind"]] <= args.per_kind:
                 kept.append(snip)
         snips = kept
+    return snips
 
-    results = {"Pelorix": {}} if args.skip_tesseract else {"Pelorix": {}, "tesseract": {}}
+
+HALVES = {"tune": 1, "heldout": 2}
+
+
+def warm_times(command, snips, snips_dir, workdir):
+    """Seconds per snip, kind by kind, inside one process that recognises all
+    of them: the spacing of the drawings it writes (STEM.dxf, one per snip)."""
+    outdir = tempfile.mkdtemp(dir=workdir)
+    first = os.path.join(snips_dir, snips[0]["image"])
+    warmup = os.path.join(outdir, "warmup.png")
+    with open(first, "rb") as source, open(warmup, "wb") as target:
+        target.write(source.read())
+    images = [warmup] + [os.path.join(snips_dir, snip["image"]) for snip in snips]
+    subprocess.run(command[:1] + ["-o", outdir] + command[3:] + images, capture_output=True)
+    stamps = []
+    for image in images:
+        drawing = os.path.join(outdir, os.path.splitext(os.path.basename(image))[0] + ".dxf")
+        stamps.append(os.stat(drawing).st_mtime_ns / 1e9 if os.path.exists(drawing) else None)
+    times = {}
+    for index, snip in enumerate(snips, 1):
+        if stamps[index] is not None and stamps[index - 1] is not None:
+            times.setdefault(snip["kind"], []).append(stamps[index] - stamps[index - 1])
+    return times
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build"),
+                        help="build folder holding bin/pelorix-cli and bin/liboneocr.so")
+    parser.add_argument("--before", default=os.path.join(HERE, "..", ".cache", "old-engine",
+                                                         "build", "bin", "liboneocr.so"),
+                        help="the old engine library (default: bench/build_old_engine.sh's)")
+    parser.add_argument("--halves", default="tune,heldout", help="which halves to run")
+    parser.add_argument("--show", action="store_true", help="print every snip's lines")
+    parser.add_argument("--skip", default="", help="engines not to run, e.g. before,tesseract")
+    parser.add_argument("--kinds", help="comma-separated kinds of snip to run (default: all)")
+    parser.add_argument("--per-kind", type=int, help="run only the first N snips of each kind")
+    args = parser.parse_args()
+
+    build = os.path.abspath(args.build)
+    cli = os.path.join(build, "bin", "pelorix-cli")
+    skipped = set(filter(None, args.skip.split(",")))
+    if "before" not in skipped and not os.path.exists(args.before):
+        sys.exit(f"No old engine at {args.before}: run bench/build_old_engine.sh, or --skip before")
+    print(f"Command: {' '.join([os.path.basename(sys.argv[0])] + sys.argv[1:])}")
+    print(f"ours:      {cli} -o TMP --engine {os.path.join(build, 'bin', 'liboneocr.so')} IMAGE")
+    print(f"before:    {cli} -o TMP --engine {os.path.abspath(args.before)} IMAGE")
+    print("tesseract: tesseract IMAGE OUT -l jpn+eng txt tsv")
+    print(f"load average at the start: {os.getloadavg()[0]:.2f}")
+
     with tempfile.TemporaryDirectory() as workdir:
-        if engine == "cli":
-            # result.txt and result.dxf go to the scratch folder.
-            pelorix = [cli, "-o", workdir]
-        else:
-            pelorix = [os.path.join(bin_dir, "oneocr-driver"),
-                       os.path.join(bin_dir, "liboneocr.so")]
-        for snip in snips:
-            image = os.path.join(snips_dir, snip["image"])
-            runners = {"Pelorix": lambda: run_pelorix(pelorix, image),
-                       "tesseract": lambda: run_tesseract(image, workdir)}
-            for name in results:
-                found, seconds = runners[name]()
-                row = score(snip["lines"], found) + (seconds,)
-                results[name].setdefault(snip["kind"], []).append(row)
-                if args.show:
-                    print(f"{name} {snip['image']}: CER {row[0]}/{row[1]} recall {row[3]}/{row[2]}")
-                    for line in found:
-                        print(f"    {line['text']}  {line['box']}")
-
-    shown = "pelorix-cli -o TMP" if engine == "cli" else "oneocr-driver liboneocr.so"
-    print(f"Pelorix run as: {shown} IMAGE")
-    print(f"{len(snips)} snips\n")
-    print(target_table(results))
+        for half in args.halves.split(","):
+            snips = load_snips(os.path.join(build, "bench-snips", half), HALVES[half], args)
+            commands = {"ours": [cli, "-o", workdir, "--engine",
+                                 os.path.join(build, "bin", "liboneocr.so")],
+                        "before": [cli, "-o", workdir, "--engine", os.path.abspath(args.before)]}
+            results = {name: {} for name in ENGINES if name not in skipped}
+            for snip in snips:
+                image = os.path.join(build, "bench-snips", half, snip["image"])
+                for name in results:
+                    if name == "tesseract":
+                        found, seconds = run_tesseract(image, workdir)
+                    else:
+                        found, seconds = run_pelorix(commands[name], image)
+                    row = score(snip["lines"], found) + (seconds,)
+                    results[name].setdefault(snip["kind"], []).append(row)
+                    if args.show:
+                        print(f"{name} {snip['image']}: CER {row[0]}/{row[1]} "
+                              f"recall {row[3]}/{row[2]} dir {row[4]}")
+                        for line in found:
+                            print(f"    {line['text']}  {line['box']}")
+            warm = {name: warm_times(commands[name], snips,
+                                     os.path.join(build, "bench-snips", half), workdir)
+                    for name in ("ours", "before") if name in results}
+            print(f"\n## {half} half (seed {HALVES[half]}): {len(snips)} snips\n")
+            print(kind_table(results, warm))
+            print()
+            print(targets(results, warm))
+    print(f"\nload average at the end: {os.getloadavg()[0]:.2f}")
 
 
 if __name__ == "__main__":

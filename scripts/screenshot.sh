@@ -29,7 +29,8 @@ trap cleanup EXIT
 # The program runs from a folder of its own, so the run writes nothing beside
 # the build.
 mkdir "$work/program"
-cp "$build/bin/Pelorix" "$build/bin/liboneocr.so" "$work/program/"
+# The engine finds its networks beside itself.
+cp "$build/bin/Pelorix" "$build/bin/liboneocr.so" "$build"/bin/*.onnx "$work/program/"
 printf '[Form]\r\nLeft=24\r\nTop=24\r\n' >"$work/program/Pelorix.ini"
 
 # A screen snip: a title block of a drawing, dark background, coloured text.

@@ -2,6 +2,7 @@
 // them, honoured only while registered, so that a stale, foreign or zero handle
 // is refused with a code instead of being followed. No C++ exception leaves
 // an entry point.
+#include "EngineFolder.h"
 #include "Recognizer.h"
 
 #include <OcrEngineApi.h>
@@ -47,7 +48,7 @@ struct InitOptions {
 
 struct Pipeline {
   static constexpr Kind kKind = Kind::Pipeline;
-  std::string dataFolder;
+  OneOcr::ModelPlace models;
 };
 
 struct ProcessOptions {
@@ -153,7 +154,7 @@ template <class Body> std::int64_t Guarded(Body &&body) noexcept {
 
 // The model argument names the Windows engine's model file, which means nothing
 // here; a folder named there holds the .traineddata files to use instead of
-// Tesseract's own.
+// Tesseract's own. The networks always lie beside this library.
 std::string DataFolder(const char *modelFile) {
   std::error_code error;
   if (modelFile != nullptr && std::filesystem::is_directory(modelFile, error)) {
@@ -214,9 +215,9 @@ ONEOCR_EXPORT std::int64_t CreateOcrPipeline(const char *modelFile, const char *
       return kBadHandle;
     }
     auto created = std::make_unique<Pipeline>();
-    created->dataFolder = DataFolder(modelFile);
+    created->models = {OneOcr::EngineFolder(), DataFolder(modelFile)};
     if (!options->delayLoad) {
-      OneOcr::LoadModels(created->dataFolder);
+      OneOcr::LoadModels(created->models);
     }
     *pipeline = Registry::Instance().Add(std::move(created));
     return kOk;
@@ -268,7 +269,7 @@ ONEOCR_EXPORT std::int64_t RunOcrPipeline(std::int64_t pipeline, const TOcrImage
       return kBadPicture;
     }
     std::vector<OneOcr::TextLine> found = OneOcr::Recognize(
-        recogniser->dataFolder, {image->data, image->width, image->height, image->step});
+        recogniser->models, {image->data, image->width, image->height, image->step});
     if (static_cast<std::int64_t>(found.size()) > options->maxLineCount) {
       found.resize(static_cast<std::size_t>(options->maxLineCount));
     }

@@ -1,21 +1,17 @@
-// Recognition with Tesseract: the models stay loaded for the life of the
-// process, so only the first pipeline of a process pays for loading them.
+// The engine's recognition: the detector network finds the lines at any angle,
+// each line is cut out, turned to read left to right and read by Tesseract.
+// The models are loaded once and kept for the life of the process.
 #pragma once
 
-#include "TextLines.h"
+#include "ModelError.h"
 
+#include <array>
 #include <cstdint>
-#include <stdexcept>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace OneOcr {
-
-// The models could not be loaded from the folder asked for.
-class ModelError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
 
 // A picture of four bytes a pixel (blue, green, red, unused), rows top first.
 struct PictureView {
@@ -25,14 +21,29 @@ struct PictureView {
   std::int64_t step = 0;
 };
 
-// dataFolder: the folder of the .traineddata files; empty for Tesseract's own.
-// Throws ModelError when the Japanese model cannot be loaded.
-void LoadModels(const std::string &dataFolder);
+struct TextLine {
+  std::string text;
+  float confidence = 0; // mean of the characters', 0 to 100
+  // x1, y1 ... x4, y4 in picture pixels: corner 1 where reading starts at the
+  // top of the glyphs, then clockwise in the text's own frame. A line reading
+  // upwards has corner 1 at its bottom left; a vertical column has the corners
+  // of its upright box, corner 1 at its top left.
+  std::array<float, 8> corners{};
+};
 
-// The picture's lines in reading order. Runs on the calling thread, and for
-// upright text that may be vertical Japanese on one more thread that reads it
-// with the vertical model; several threads may recognise at once, each with
-// its own loaded models.
-std::vector<TextLine> Recognize(const std::string &dataFolder, const PictureView &picture);
+// Where the models come from: the detector and the direction classifier from
+// networkFolder, Tesseract's models from dataFolder (empty: Tesseract's own).
+struct ModelPlace {
+  std::filesystem::path networkFolder;
+  std::string dataFolder;
+};
+
+// Loads what every picture needs; the rest is loaded when a picture needs it.
+// Throws ModelError when a model is missing or unreadable.
+void LoadModels(const ModelPlace &place);
+
+// The picture's lines in reading order: rows top to bottom, left to right
+// within a row. One recognition runs at a time; others wait.
+std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &picture);
 
 } // namespace OneOcr

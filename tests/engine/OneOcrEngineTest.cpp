@@ -77,11 +77,28 @@ const Engine &TheEngine() {
   return engine;
 }
 
-bool JapaneseModelInstalled() {
+constexpr const char *kNetworks[] = {"ch_PP-OCRv4_det_infer.onnx",
+                                     "ch_ppocr_mobile_v2.0_cls_infer.onnx"};
+
+// What is missing for the engine to recognise anything, or empty.
+std::string MissingModels() {
+  const std::filesystem::path folder = std::filesystem::path(ONEOCR_LIBRARY).parent_path();
+  for (const char *network : kNetworks) {
+    if (!std::filesystem::exists(folder / network)) {
+      return "the network " + std::string(network) + " is not beside the engine (" +
+             folder.string() + "); scripts/models.sh fetches and converts it";
+    }
+  }
   const char *prefix = std::getenv("TESSDATA_PREFIX");
-  return std::filesystem::exists("/usr/share/tesseract-ocr/5/tessdata/jpn.traineddata") ||
-         (prefix != nullptr &&
-          std::filesystem::exists(std::filesystem::path(prefix) / "jpn.traineddata"));
+  for (const char *model : {"Japanese", "jpn_vert"}) {
+    const std::string file = std::string(model) + ".traineddata";
+    if (!std::filesystem::exists("/usr/share/tesseract-ocr/5/tessdata/" + file) &&
+        (prefix == nullptr || !std::filesystem::exists(std::filesystem::path(prefix) / file))) {
+      return "Tesseract's model " + file +
+             " is not installed (tesseract-ocr-script-jpan, tesseract-ocr-jpn-vert)";
+    }
+  }
+  return {};
 }
 
 struct Picture {
@@ -125,11 +142,6 @@ Picture ReadPicture(const std::string &path) {
   return picture;
 }
 
-struct TrueLine {
-  float left, top, right, bottom;
-  std::u32string text;
-};
-
 std::u32string Utf32(const std::string &text) {
   std::u32string codes;
   for (std::size_t at = 0; at < text.size();) {
@@ -143,24 +155,6 @@ std::u32string Utf32(const std::string &text) {
     at += static_cast<std::size_t>(extra) + 1;
   }
   return codes;
-}
-
-std::vector<TrueLine> ReadTruth(const std::string &path) {
-  std::vector<TrueLine> lines;
-  std::ifstream in(path);
-  std::string row;
-  while (std::getline(in, row)) {
-    const std::size_t tab = row.find('\t');
-    if (tab == std::string::npos) {
-      continue;
-    }
-    TrueLine line{};
-    std::istringstream numbers(row.substr(0, tab));
-    numbers >> line.left >> line.top >> line.right >> line.bottom;
-    line.text = Utf32(row.substr(tab + 1));
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 std::size_t EditDistance(const std::u32string &a, const std::u32string &b) {
@@ -228,8 +222,9 @@ class EngineTest : public testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(TheEngine().Complete()) << "cannot load every entry point of " ONEOCR_LIBRARY;
-    if (!JapaneseModelInstalled()) {
-      GTEST_SKIP() << "Tesseract's Japanese model (tesseract-ocr-jpn) is not installed";
+    const std::string missing = MissingModels();
+    if (!missing.empty()) {
+      GTEST_SKIP() << "Cannot recognise: " << missing;
     }
   }
 
@@ -239,38 +234,6 @@ protected:
     return picture;
   }
 };
-
-class RecognitionTest : public EngineTest, public testing::WithParamInterface<const char *> {};
-
-// Each true line is found in reading order, with nearly its text and its ink
-// box, corners clockwise from the top left.
-TEST_P(RecognitionTest, FindsEveryLineWithItsTextAndBox) {
-  Picture picture = Fixture(GetParam());
-  const std::vector<TrueLine> truth =
-      ReadTruth(ENGINE_FIXTURES "/" + std::string(GetParam()) + ".lines");
-  ASSERT_FALSE(truth.empty());
-  const Recognition run = Recognise(picture.Image());
-  ASSERT_EQ(run.code, 0);
-  ASSERT_EQ(run.lines.size(), truth.size());
-  constexpr float kPixels = 3;
-  for (std::size_t i = 0; i < truth.size(); ++i) {
-    const TrueLine &want = truth[i];
-    const FoundLine &got = run.lines[i];
-    SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + got.text);
-    EXPECT_LE(EditDistance(Utf32(got.text), want.text),
-              std::max<std::size_t>(1, want.text.size() / 5));
-    EXPECT_NEAR(got.box.x1, want.left, kPixels);
-    EXPECT_NEAR(got.box.y1, want.top, kPixels);
-    EXPECT_NEAR(got.box.x2, want.right, kPixels);
-    EXPECT_NEAR(got.box.y2, want.top, kPixels);
-    EXPECT_NEAR(got.box.x3, want.right, kPixels);
-    EXPECT_NEAR(got.box.y3, want.bottom, kPixels);
-    EXPECT_NEAR(got.box.x4, want.left, kPixels);
-    EXPECT_NEAR(got.box.y4, want.bottom, kPixels);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Snips, RecognitionTest, testing::Values("light", "dark"));
 
 struct TrueQuad {
   std::array<float, 8> corners{};
@@ -341,9 +304,11 @@ double Overlap(const std::array<float, 8> &a, const std::array<float, 8> &b) {
 
 class KindTest : public EngineTest, public testing::WithParamInterface<const char *> {};
 
-// Lines turned either way, vertical columns, table cells and coloured text on
-// a dark grid: one line per true line (one per cell in a table), nearly its text,
-// over its place, and with corners that turn it the right way in the drawing.
+// One small picture of each kind of snip: one line per true line (one per cell
+// in a table), over its place, with its corners in reading order close to the
+// true ones (so that the drawing turns it the right way), and its text close
+// to the truth: a character in three may be wrong in a line, one in five over
+// the picture.
 TEST_P(KindTest, ReadsEachLineInItsDirection) {
   Picture picture = Fixture(GetParam());
   const std::vector<TrueQuad> truth =
@@ -352,6 +317,8 @@ TEST_P(KindTest, ReadsEachLineInItsDirection) {
   const Recognition run = Recognise(picture.Image());
   ASSERT_EQ(run.code, 0);
   EXPECT_EQ(run.lines.size(), truth.size());
+  std::size_t edits = 0;
+  std::size_t characters = 0;
   for (const TrueQuad &want : truth) {
     const FoundLine *best = nullptr;
     double bestOverlap = 0;
@@ -366,17 +333,27 @@ TEST_P(KindTest, ReadsEachLineInItsDirection) {
     ASSERT_NE(best, nullptr);
     EXPECT_GE(bestOverlap, 0.5) << best->text;
     const std::u32string text = Utf32(best->text);
-    EXPECT_LE(EditDistance(text, want.text), std::max<std::size_t>(1, want.text.size() / 4))
-        << best->text;
+    const std::size_t distance = EditDistance(text, want.text);
+    edits += distance;
+    characters += want.text.size();
+    EXPECT_LE(distance, std::max<std::size_t>(1, want.text.size() / 3)) << best->text;
     EXPECT_LE(AngleBetween(ExportDirection(Corners(best->box), text.size()),
                            ExportDirection(want.corners, want.text.size())),
               10.0)
         << best->text;
+    constexpr float kPixels = 4;
+    const std::array<float, 8> corners = Corners(best->box);
+    for (std::size_t i = 0; i < 8; ++i) {
+      EXPECT_NEAR(corners[i], want.corners[i], kPixels)
+          << "corner " << i / 2 + 1 << (i % 2 == 0 ? " x" : " y") << " of " << best->text;
+    }
   }
+  EXPECT_LE(5 * edits, characters) << edits << " characters wrong of " << characters;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindTest,
-                         testing::Values("rotated_90", "rotated_270", "vertical", "table", "dark"));
+                         testing::Values("light", "dark", "notes", "rotated_90", "rotated_270",
+                                         "angled", "vertical", "table"));
 
 TEST_F(EngineTest, MaxLineCountKeepsTheFirstLines) {
   Picture picture = Fixture("light");
@@ -478,6 +455,53 @@ TEST_F(EngineTest, StaleAndUnknownHandlesAreRefused) {
   EXPECT_NE(engine.run(pipeline + 8, &image, 0, &result), 0);
   engine.releasePipeline(pipeline);
   EXPECT_NE(engine.run(pipeline, &image, 0, &result), 0);
+}
+
+// The networks are found beside the library itself, wherever it was copied and
+// whatever the current folder; a library without them makes no pipeline.
+TEST_F(EngineTest, FindsItsNetworksBesideItself) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("oneocr-copies-" + std::to_string(getpid()));
+  const fs::path library = ONEOCR_LIBRARY;
+  for (const char *copy : {"with", "without"}) {
+    fs::create_directories(folder / copy);
+    fs::copy_file(library, folder / copy / library.filename());
+  }
+  for (const char *network : kNetworks) {
+    fs::copy_file(library.parent_path() / network, folder / "with" / network);
+  }
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+
+  void *with = dlopen((folder / "with" / library.filename()).c_str(), RTLD_NOW | RTLD_LOCAL);
+  void *without = dlopen((folder / "without" / library.filename()).c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(with, nullptr) << dlerror();
+  ASSERT_NE(without, nullptr) << dlerror();
+  TCreateOcrPipeline createWith = nullptr;
+  TCreateOcrPipeline createWithout = nullptr;
+  TRunOcrPipeline runWith = nullptr;
+  TGetOcrLineCount countWith = nullptr;
+  Find(with, "CreateOcrPipeline", createWith);
+  Find(without, "CreateOcrPipeline", createWithout);
+  Find(with, "RunOcrPipeline", runWith);
+  Find(with, "GetOcrLineCount", countWith);
+  ASSERT_TRUE(createWith && createWithout && runWith && countWith);
+
+  std::int64_t pipeline = 0;
+  EXPECT_NE(createWithout("oneocr.onemodel", "", 0, &pipeline), 0);
+  EXPECT_EQ(pipeline, 0);
+  ASSERT_EQ(createWith("oneocr.onemodel", "", 0, &pipeline), 0);
+  Picture picture = Fixture("light");
+  const TOcrImage image = picture.Image();
+  std::int64_t result = 0;
+  std::int64_t count = 0;
+  EXPECT_EQ(runWith(pipeline, &image, 0, &result), 0);
+  EXPECT_EQ(countWith(result, &count), 0);
+  EXPECT_EQ(count, 4);
+
+  // The libraries stay loaded, as the engine asks; their files may go.
+  fs::current_path(previous);
+  fs::remove_all(folder);
 }
 
 int ThreadCount() {

@@ -1,12 +1,10 @@
 #!/usr/bin/python3
 """Renders the engine tests' pictures and their true lines.
 
-For each picture NAME.png it writes NAME.lines: one true line a line, in
-reading order, as "left top right bottom<TAB>text" (ink box, right and bottom
-one past the last pixel), for the upright pictures; and NAME.quads: one true
-line a line as "x1 y1 x2 y2 x3 y3 x4 y4<TAB>text", the corners in reading
-order (a line reading upwards starts at its bottom left; a vertical column's
-corners are those of its upright box, top edge first). Run it again only to
+For each picture NAME.png it writes NAME.quads: one true line a line as
+"x1 y1 x2 y2 x3 y3 x4 y4<TAB>text", the corners in reading order (a line
+reading upwards starts at its bottom left; a vertical column's corners are
+those of its upright box, top edge first). Run it again only to
 change the pictures:
 
     make_fixtures.py [OUTDIR]
@@ -21,7 +19,16 @@ from PIL import Image, ImageDraw, ImageFont
 FONT = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
 
 
-def render(path, size, ground, lines, grid=None):
+def dash_dot(draw, y, x0, x1, colour):
+    """A level centre line: long dash, gap, dot, gap."""
+    x = x0
+    while x < x1:
+        draw.line([(x, y), (min(x + 13, x1), y)], fill=colour)
+        draw.line([(x + 17, y), (min(x + 18, x1), y)], fill=colour)
+        x += 22
+
+
+def render(path, size, ground, lines, grid=None, centre_lines=()):
     image = Image.new("RGB", size, ground)
     draw = ImageDraw.Draw(image)
     if grid:
@@ -35,10 +42,9 @@ def render(path, size, ground, lines, grid=None):
         font = ImageFont.truetype(FONT, font_size, index=0)
         draw.text(xy, text, font=font, fill=colour)
         truth.append((draw.textbbox(xy, text, font=font), text))
+    for y, colour in centre_lines:
+        dash_dot(draw, y, 0, size[0], colour)
     image.save(path + ".png")
-    with open(path + ".lines", "w", encoding="utf-8") as out:
-        for (left, top, right, bottom), text in truth:
-            out.write(f"{left} {top} {right} {bottom}\t{text}\n")
     write_quads(path, [([l, t, r, t, r, b, l, b], text) for (l, t, r, b), text in truth])
 
 
@@ -130,12 +136,21 @@ def main():
         ((200, 46), "Layer Properties", 14, (0, 0, 0)),
         ((12, 80), "給水管 SGP 20A", 15, (0, 0, 0)),
     ])
-    # A drawing: coloured text on the dark ground of a CAD program, on a grid.
+    # A drawing: coloured text on the dark ground of a CAD program, on a grid,
+    # a dash-dot centre line running through a label.
     render(os.path.join(outdir, "dark"), (360, 100), (33, 40, 48), [
         ((20, 18), "排水ポンプ P-3", 15, (0, 255, 255)),
         ((200, 18), "断面図", 15, (255, 255, 0)),
         ((40, 60), "Section 1:100", 14, (255, 80, 80)),
-    ], grid=(20, (60, 68, 80)))
+    ], grid=(20, (60, 68, 80)), centre_lines=[(72, (255, 0, 0))])
+    # Notes with the marks of CAD text: diameters, tolerances, cubic metres,
+    # full-width letters and digits.
+    render(os.path.join(outdir, "notes"), (300, 112), (255, 255, 255), [
+        ((12, 10), "給水管 φ100", 15, (0, 0, 0)),
+        ((12, 36), "公差 ±0.5", 15, (0, 0, 0)),
+        ((12, 62), "風量 25m³/h", 15, (0, 0, 0)),
+        ((12, 88), "ＳＵＳ３０４", 15, (0, 0, 0)),
+    ])
     # Dimension texts and labels along walls: reading upwards, then downwards.
     render_turned(os.path.join(outdir, "rotated_90"), (220, 200), (255, 255, 255), [
         ((30, 20), "給水管 SGP 20A", 15, (0, 0, 0), 90),
@@ -145,6 +160,11 @@ def main():
     render_turned(os.path.join(outdir, "rotated_270"), (220, 200), (0, 0, 0), [
         ((40, 20), "通り芯 X1", 15, (255, 255, 0), 270),
         ((120, 30), "3600", 14, (0, 255, 0), 270),
+    ])
+    # Labels along pipes and leaders, tilted either way.
+    render_turned(os.path.join(outdir, "angled"), (260, 200), (255, 255, 255), [
+        ((20, 20), "排水管 VP 100", 15, (0, 0, 0), 30),
+        ((110, 110), "給水管 20A", 15, (0, 0, 200), -25),
     ])
     # Title-block labels in columns, read right to left.
     render_columns(os.path.join(outdir, "vertical"), (160, 120), (255, 255, 255), [

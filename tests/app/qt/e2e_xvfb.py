@@ -141,6 +141,9 @@ def main():
     os.makedirs(folder)
     shutil.copy2(program, folder)
     shutil.copy2(engine, folder)
+    # The engine finds its networks beside itself.
+    for network in glob.glob(os.path.join(os.path.dirname(engine), '*.onnx')):
+        shutil.copy2(network, folder)
     snip = os.path.join(work, 'snip.png')
     render_snip(snip)
 

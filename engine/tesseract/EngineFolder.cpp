@@ -1,0 +1,20 @@
+#include "EngineFolder.h"
+
+#include <dlfcn.h>
+
+#include <system_error>
+
+namespace OneOcr {
+
+std::filesystem::path EngineFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<const void *>(&EngineFolder), &info) == 0 ||
+      info.dli_fname == nullptr) {
+    return {};
+  }
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::canonical(info.dli_fname, error);
+  return error ? std::filesystem::path(info.dli_fname).parent_path() : file.parent_path();
+}
+
+} // namespace OneOcr

@@ -1,0 +1,271 @@
+#include "LineText.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace OneOcr {
+namespace {
+
+constexpr float kWideSpaceGap = 0.8f;
+constexpr float kSpaceGap = 0.25f;
+
+// Characters written without spaces between them: kana, kanji, full-width forms.
+bool IsWide(char32_t code) {
+  return (code >= 0x3000 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x4DBF) ||
+         (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF) ||
+         (code >= 0xFF00 && code <= 0xFFEF) || (code >= 0x31F0 && code <= 0x31FF);
+}
+
+char32_t FirstCode(const std::string &text) {
+  const std::u32string codes = ToUtf32(text);
+  return codes.empty() ? 0 : codes.front();
+}
+
+char32_t LastCode(const std::string &text) {
+  const std::u32string codes = ToUtf32(text);
+  return codes.empty() ? 0 : codes.back();
+}
+
+bool IsDigit(char32_t code) {
+  return code >= '0' && code <= '9';
+}
+
+// The Japanese model has no multiplication sign and reads it as X: "100X100X6"
+// is a steel section, "W1200XD600" a width by a depth.
+std::u32string MendMultiplication(std::u32string text) {
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    if ((text[i] == 'X' || text[i] == 'x') && IsDigit(text[i - 1]) &&
+        (IsDigit(text[i + 1]) || (text[i + 1] >= 'A' && text[i + 1] <= 'Z'))) {
+      text[i] = U'\u00D7';
+    }
+  }
+  return text;
+}
+
+// A single printable ASCII character's code, or 0.
+char32_t AsciiOf(const std::string &text) {
+  return text.size() == 1 && text[0] > ' ' && text[0] < 0x7F ? static_cast<char32_t>(text[0]) : 0;
+}
+
+// Full-width letters and digits stand a whole character apart, half-width ones
+// about half that; the line's ink is about a character high.
+constexpr float kFullWidthPitch = 0.9f;
+
+void WidenFullWidth(std::vector<Glyph> &glyphs, float size) {
+  for (std::size_t first = 0; first < glyphs.size();) {
+    if (AsciiOf(glyphs[first].text) == 0) {
+      ++first;
+      continue;
+    }
+    std::size_t last = first;
+    while (last + 1 < glyphs.size() && AsciiOf(glyphs[last + 1].text) != 0) {
+      ++last;
+    }
+    std::vector<int> pitches;
+    for (std::size_t i = first; i < last; ++i) {
+      pitches.push_back(glyphs[i + 1].box.x - glyphs[i].box.x);
+    }
+    if (!pitches.empty()) {
+      std::nth_element(pitches.begin(),
+                       pitches.begin() + static_cast<std::ptrdiff_t>(pitches.size() / 2),
+                       pitches.end());
+      if (static_cast<float>(pitches[pitches.size() / 2]) > kFullWidthPitch * size) {
+        for (std::size_t i = first; i <= last; ++i) {
+          glyphs[i].text = ToUtf8(std::u32string(1, AsciiOf(glyphs[i].text) + 0xFEE0));
+        }
+      }
+    }
+    first = last + 1;
+  }
+}
+
+bool IsKatakana(char32_t code) {
+  return (code >= 0x30A1 && code <= 0x30FA) || code == 0x30FC || code == 0x309B || code == 0x309C;
+}
+
+// The half-width form of a katakana, U+30A1 to U+30FC; voiced ones take a
+// second character, the (semi-)voiced sound mark.
+std::u32string HalfWidth(char32_t code) {
+  static const std::u32string kBase =
+      U"ｧｱｨｲｩｳｪｴｫｵｶｶｷｷｸｸｹｹｺｺｻｻｼｼｽｽｾｾｿｿﾀﾀﾁﾁｯﾂﾂﾃﾃﾄﾄﾅﾆﾇﾈﾉﾊﾊﾊﾋﾋﾋﾌﾌﾌﾍﾍﾍﾎﾎﾎﾏﾐﾑﾒﾓｬﾔｭﾕｮﾖﾗﾘﾙﾚﾛﾜﾜｲｴｦﾝｳｶｹ";
+  // 0 plain, 1 voiced, 2 semi-voiced, per code from U+30A1.
+  static const char kMarks[] =
+      "00000000000101010101010101010101010010101000000120120120120120000000000000000000000100";
+  if (code == 0x30FC) {
+    return U"ｰ";
+  }
+  if (code == 0x309B) {
+    return U"ﾞ";
+  }
+  if (code == 0x309C) {
+    return U"ﾟ";
+  }
+  const std::size_t index = code - 0x30A1;
+  if (code < 0x30A1 || index >= kBase.size()) {
+    return std::u32string(1, code);
+  }
+  std::u32string half(1, kBase[index]);
+  if (kMarks[index] == '1') {
+    half += U'ﾞ';
+  } else if (kMarks[index] == '2') {
+    half += U'ﾟ';
+  }
+  return half;
+}
+
+// A kana without its voicing, hiragana taken as katakana: ヘ, へ and ベ are one.
+char32_t KanaBase(char32_t code) {
+  if (code >= 0x3041 && code <= 0x3096) {
+    code += 0x60;
+  }
+  return IsKatakana(code) ? HalfWidth(code).front() : code;
+}
+
+// The model now and then reads one kana twice over, a voiced and a plain form
+// or a hiragana and a katakana, the second no more than a sliver; two alike
+// kana closer than a character apart are one.
+void DropEchoes(std::vector<Glyph> &glyphs, float size) {
+  for (std::size_t i = 1; i < glyphs.size();) {
+    const char32_t previous = FirstCode(glyphs[i - 1].text);
+    const char32_t next = FirstCode(glyphs[i].text);
+    const bool kana = IsKatakana(previous) || (previous >= 0x3041 && previous <= 0x3096);
+    if (kana && KanaBase(previous) == KanaBase(next) &&
+        static_cast<float>(glyphs[i].box.x - glyphs[i - 1].box.x) < 0.75f * size) {
+      const std::size_t weaker = glyphs[i].confidence > glyphs[i - 1].confidence ? i - 1 : i;
+      glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(weaker));
+      continue;
+    }
+    ++i;
+  }
+}
+
+bool IsDigitText(const std::string &text) {
+  return text.size() == 1 && IsDigit(static_cast<char32_t>(text[0]));
+}
+
+// Superscripts and degree signs: small glyphs whose bottom lies well above the
+// bottom of the glyph before them.
+void MendRaised(std::vector<Glyph> &glyphs, float size) {
+  for (std::size_t i = 1; i < glyphs.size(); ++i) {
+    const Glyph &before = glyphs[i - 1];
+    Glyph &glyph = glyphs[i];
+    const int bottom = glyph.box.y + glyph.box.height;
+    const int baseline = before.box.y + before.box.height;
+    const bool raised = static_cast<float>(baseline - bottom) > 0.25f * size &&
+                        static_cast<float>(glyph.box.height) < 0.6f * size;
+    if (!raised) {
+      continue;
+    }
+    const char32_t code = FirstCode(glyph.text);
+    if (before.text == "m" &&
+        (code == '3' || code == '2' || code == '1' || code == '*' || code == '?')) {
+      glyph.text = code == '2' ? "\u00B2" : "\u00B3";
+    } else if (IsDigitText(before.text) &&
+               (code == 'o' || code == 'O' || code == '0' || code == 0x309C || code == 0xFF02 ||
+                code == '"' || code == '\'' || code == '*' || code == '^' || code == 0xB0)) {
+      glyph.text = "\u00B0";
+    }
+  }
+}
+
+// φ and ± beside digits, which the model lacks and reads as look-alikes (± as 士 or 土).
+std::u32string MendSigns(std::u32string text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digitAfter = i + 1 < text.size() && IsDigit(text[i + 1]);
+    const bool digitBefore = i > 0 && IsDigit(text[i - 1]);
+    const char32_t code = text[i];
+    if ((code == U'ゆ' || code == U'ゅ' || code == U'Φ' || code == U'ф' || code == U'ø' ||
+         code == U'Ø') &&
+        (digitAfter || digitBefore)) {
+      text[i] = U'φ';
+    } else if (code == '$' && digitAfter) {
+      text[i] = U'φ';
+    } else if ((code == U'士' || code == U'土') && digitAfter) {
+      text[i] = U'±';
+    }
+  }
+  return text;
+}
+
+} // namespace
+
+std::u32string ToUtf32(const std::string &text) {
+  std::u32string codes;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t code = extra == 0 ? lead : lead & (0x3Fu >> extra);
+    ++at;
+    for (; extra > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u;
+         --extra, ++at) {
+      code = (code << 6) | (static_cast<unsigned char>(text[at]) & 0x3Fu);
+    }
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+std::string ToUtf8(const std::u32string &text) {
+  std::string bytes;
+  for (const char32_t code : text) {
+    if (code < 0x80) {
+      bytes += static_cast<char>(code);
+    } else if (code < 0x800) {
+      bytes += static_cast<char>(0xC0 | (code >> 6));
+      bytes += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      bytes += static_cast<char>(0xE0 | (code >> 12));
+      bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xF0 | (code >> 18));
+      bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return bytes;
+}
+
+std::string JoinLine(std::vector<Glyph> glyphs, float size) {
+  if (glyphs.empty()) {
+    return {};
+  }
+  size = std::max(size, 1.0f);
+  DropEchoes(glyphs, size);
+  MendRaised(glyphs, size);
+  WidenFullWidth(glyphs, size);
+  std::string text = glyphs.front().text;
+  for (std::size_t i = 1; i < glyphs.size(); ++i) {
+    const Glyph &previous = glyphs[i - 1];
+    const Glyph &next = glyphs[i];
+    const float gap = static_cast<float>(next.box.x - (previous.box.x + previous.box.width));
+    const bool wide = IsWide(LastCode(previous.text)) && IsWide(FirstCode(next.text));
+    if (next.wordStart && gap > (wide ? kWideSpaceGap : kSpaceGap) * size) {
+      text += ' ';
+    }
+    text += next.text;
+  }
+  return ToUtf8(MendSigns(MendMultiplication(ToUtf32(text))));
+}
+
+std::string JoinColumn(const std::vector<Glyph> &glyphs) {
+  std::string text;
+  for (const Glyph &glyph : glyphs) {
+    text += glyph.text;
+  }
+  return text;
+}
+
+bool IsRuleLike(const std::string &text) {
+  const std::u32string codes = ToUtf32(text);
+  return std::all_of(codes.begin(), codes.end(), [](char32_t code) {
+    return code == ' ' || code == '-' || code == '_' || code == '|' || code == '=' || code == '.' ||
+           code == ',' || code == '~' || code == 0x30FC /* ー */ || code == 0x2014 ||
+           code == 0x2015 || code == 0x2500 || code == 0xFF5C /* ｜ */ || code == 0x4E00 /* 一 */ ||
+           code == 0xFF0D || code == 0x2010 || code == 0x2212 || code == 0x30FB || code == 0x3001 ||
+           code == 0x3002 || code == '\'' || code == '`';
+  });
+}
+
+} // namespace OneOcr

@@ -1,0 +1,32 @@
+// A line's text from its recognised characters: spaces where the gaps are
+// wide, and the fixes for what the Japanese model reads wrongly on screens.
+#pragma once
+
+#include "LineReader.h"
+
+#include <string>
+#include <vector>
+
+namespace OneOcr {
+
+// glyphs: a horizontal line's characters in reading order, boxes in one frame;
+// size: the height of the line's ink there. Runs of Latin letters and digits
+// set as far apart as Japanese characters are full-width forms, which the
+// model reads as plain ASCII. A space stands where Tesseract begins a word and
+// the gap is wider than 0.8 of the size between two wide (Japanese,
+// full-width) characters, or wider than a quarter of it elsewhere. A kana read
+// twice over one place is kept once, and the marks the model lacks are put
+// back: φ (read as ゆ, ゅ, Φ or $ beside digits), ± (士), and ³, ² and ° (small
+// glyphs raised after m or digits).
+std::string JoinLine(std::vector<Glyph> glyphs, float size);
+
+// A vertical column: its characters one after another.
+std::string JoinColumn(const std::vector<Glyph> &glyphs);
+
+// Nothing but marks that rules, leaders and grid lines are read as (-, _, |, ー, ...).
+bool IsRuleLike(const std::string &text);
+
+std::u32string ToUtf32(const std::string &text);
+std::string ToUtf8(const std::u32string &text);
+
+} // namespace OneOcr

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace OneOcr {
+
+// A model the engine needs could not be loaded.
+class ModelError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+} // namespace OneOcr

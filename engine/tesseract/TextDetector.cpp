@@ -1,0 +1,170 @@
+#include "TextDetector.h"
+
+#include "ModelError.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace OneOcr {
+namespace {
+
+// Pictures are padded up to a multiple of this, so that snips of about the same
+// size share one network; padding costs the network's time, a new network
+// about as much as one run.
+constexpr int kSizeStep = 128;
+constexpr std::size_t kKeptNets = 4;
+// Small snips are padded further: short columns are found better with room around them.
+constexpr int kSmallestSide = 256;
+
+int PaddedSide(int side) {
+  return std::max(kSmallestSide, (side + kSizeStep - 1) / kSizeStep * kSizeStep);
+}
+
+cv::dnn::Net ReadNet(const std::vector<uchar> &model) {
+  cv::dnn::Net net;
+  try {
+    net = cv::dnn::readNetFromONNX(reinterpret_cast<const char *>(model.data()), model.size());
+  } catch (const cv::Exception &error) {
+    throw ModelError(std::string("Cannot load the text detector: ") + error.what());
+  }
+  if (net.empty()) {
+    throw ModelError("Cannot load the text detector");
+  }
+  net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
+  net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
+  return net;
+}
+
+// Mean probability inside the box's polygon.
+float BoxScore(const cv::Mat &probability, const cv::RotatedRect &box) {
+  cv::Point2f corners[4];
+  box.points(corners);
+  const cv::Rect bounds = cv::boundingRect(std::vector<cv::Point2f>(corners, corners + 4)) &
+                          cv::Rect(0, 0, probability.cols, probability.rows);
+  if (bounds.empty()) {
+    return 0;
+  }
+  cv::Mat mask = cv::Mat::zeros(bounds.size(), CV_8U);
+  std::vector<cv::Point> polygon;
+  for (const cv::Point2f &corner : corners) {
+    polygon.emplace_back(static_cast<int>(std::lround(corner.x)) - bounds.x,
+                         static_cast<int>(std::lround(corner.y)) - bounds.y);
+  }
+  cv::fillPoly(mask, std::vector<std::vector<cv::Point>>{polygon}, cv::Scalar(1));
+  return static_cast<float>(cv::mean(probability(bounds), mask)[0]);
+}
+
+} // namespace
+
+std::vector<cv::RotatedRect> BoxesFromProbability(const cv::Mat &probability,
+                                                  const DetectorSettings &settings, float scaleX,
+                                                  float scaleY) {
+  cv::Mat text;
+  cv::threshold(probability, text, settings.pixelThreshold, 255, cv::THRESH_BINARY);
+  text.convertTo(text, CV_8U);
+  std::vector<std::vector<cv::Point>> contours;
+  cv::findContours(text, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+  std::vector<cv::RotatedRect> boxes;
+  for (const std::vector<cv::Point> &contour : contours) {
+    cv::RotatedRect box = cv::minAreaRect(contour);
+    if (std::min(box.size.width, box.size.height) < settings.minSide ||
+        BoxScore(probability, box) < settings.boxThreshold) {
+      continue;
+    }
+    // The network marks the line shrunk by area * (1 - 0.4^2) / perimeter on
+    // every side; growing a rectangle by area * ratio / perimeter undoes that.
+    const float area = box.size.area();
+    const float perimeter = 2 * (box.size.width + box.size.height);
+    const float grow = area * settings.unclipRatio / perimeter;
+    box.size.width += 2 * grow;
+    box.size.height += 2 * grow;
+    if (std::min(box.size.width, box.size.height) < settings.minSide + 2) {
+      continue;
+    }
+    // Map pixels to picture pixels; the scales differ only by rounding, so the
+    // angle stays.
+    box.center.x *= scaleX;
+    box.center.y *= scaleY;
+    const float angle = box.angle * static_cast<float>(CV_PI) / 180;
+    const float along = std::hypot(std::cos(angle) * scaleX, std::sin(angle) * scaleY);
+    const float across = std::hypot(std::sin(angle) * scaleX, std::cos(angle) * scaleY);
+    box.size.width *= along;
+    box.size.height *= across;
+    boxes.push_back(box);
+  }
+  return boxes;
+}
+
+TextDetector::TextDetector(const std::filesystem::path &model, DetectorSettings settings)
+    : settings_(settings) {
+  std::ifstream in(model, std::ios::binary);
+  model_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    model_.clear();
+  }
+  if (model_.empty()) {
+    throw ModelError("Cannot read the text detector " + model.string());
+  }
+  // Reading the model once here shows a broken file at once, not at the first run.
+  unused_ = ReadNet(model_);
+}
+
+cv::dnn::Net &TextDetector::NetFor(cv::Size size) {
+  const auto found = std::find_if(nets_.begin(), nets_.end(),
+                                  [&](const auto &entry) { return entry.first == size; });
+  if (found != nets_.end()) {
+    nets_.splice(nets_.begin(), nets_, found);
+    return nets_.front().second;
+  }
+  cv::dnn::Net net = unused_.empty() ? ReadNet(model_) : std::move(unused_);
+  unused_ = cv::dnn::Net();
+  nets_.emplace_front(size, std::move(net));
+  if (nets_.size() > kKeptNets) {
+    nets_.pop_back();
+  }
+  return nets_.front().second;
+}
+
+std::vector<cv::RotatedRect> TextDetector::Detect(const cv::Mat &bgr) {
+  if (bgr.empty()) {
+    return {};
+  }
+  float scale = settings_.scale;
+  const int longest = std::max(bgr.cols, bgr.rows);
+  if (static_cast<float>(longest) * scale > static_cast<float>(settings_.longestSide)) {
+    scale = static_cast<float>(settings_.longestSide) / static_cast<float>(longest);
+  }
+  // Both sides a multiple of 32, as the network's strides need.
+  const auto Side = [&](int side) {
+    return std::max(32, static_cast<int>(std::lround(static_cast<float>(side) * scale / 32)) * 32);
+  };
+  const cv::Size scaled(Side(bgr.cols), Side(bgr.rows));
+  cv::Mat resized;
+  cv::resize(bgr, resized, scaled, 0, 0, cv::INTER_LINEAR);
+  cv::Mat rgb;
+  cv::cvtColor(resized, rgb, cv::COLOR_BGR2RGB);
+  rgb.convertTo(rgb, CV_32FC3, 1.0 / 255);
+  cv::subtract(rgb, cv::Scalar(0.485, 0.456, 0.406), rgb);
+  cv::divide(rgb, cv::Scalar(0.229, 0.224, 0.225), rgb);
+  // Padding is zero after normalising: the mean colour, which holds no text.
+  const cv::Size padded(PaddedSide(scaled.width), PaddedSide(scaled.height));
+  cv::copyMakeBorder(rgb, rgb, 0, padded.height - scaled.height, 0, padded.width - scaled.width,
+                     cv::BORDER_CONSTANT, cv::Scalar::all(0));
+  const cv::Mat blob = cv::dnn::blobFromImage(rgb);
+  cv::dnn::Net &net = NetFor(padded);
+  net.setInput(blob);
+  const cv::Mat output = net.forward();
+  // 1 x 1 x H x W: the probability map of the padded picture.
+  const cv::Mat map(output.size[2], output.size[3], CV_32F,
+                    const_cast<float *>(output.ptr<float>()));
+  const cv::Mat probability = map(cv::Rect(0, 0, scaled.width, scaled.height)).clone();
+  return BoxesFromProbability(probability, settings_,
+                              static_cast<float>(bgr.cols) / static_cast<float>(scaled.width),
+                              static_cast<float>(bgr.rows) / static_cast<float>(scaled.height));
+}
+
+} // namespace OneOcr

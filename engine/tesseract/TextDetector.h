@@ -1,0 +1,52 @@
+// Finds the text on a picture with the PP-OCR text detector (DB): a network
+// that marks every pixel with the probability of lying on text, whose blobs
+// become the boxes of words and lines at any angle.
+#pragma once
+
+#include <opencv2/core.hpp>
+#include <opencv2/dnn.hpp>
+
+#include <cstddef>
+#include <filesystem>
+#include <list>
+#include <utility>
+#include <vector>
+
+namespace OneOcr {
+
+struct DetectorSettings {
+  float scale = 1.5f;     // screen text is small: the network finds it best enlarged
+  int longestSide = 1600; // the enlarged picture's longest side at most
+  float pixelThreshold = 0.3f;
+  float boxThreshold = 0.5f; // mean probability inside a box
+  float unclipRatio = 1.6f;  // the network marks a shrunk core of each line
+  float minSide = 3;         // in probability-map pixels
+};
+
+// The boxes of a probability map, each grown back from the shrunk core the
+// network marks to the whole line, in the map's pixels times scaleX, scaleY.
+std::vector<cv::RotatedRect> BoxesFromProbability(const cv::Mat &probability,
+                                                  const DetectorSettings &settings, float scaleX,
+                                                  float scaleY);
+
+class TextDetector {
+public:
+  // Throws ModelError when the model cannot be read.
+  explicit TextDetector(const std::filesystem::path &model, DetectorSettings settings = {});
+
+  // bgr: 8-bit, three channels. Boxes in picture pixels.
+  std::vector<cv::RotatedRect> Detect(const cv::Mat &bgr);
+
+private:
+  cv::dnn::Net &NetFor(cv::Size size);
+
+  std::vector<uchar> model_;
+  DetectorSettings settings_;
+  // OpenCV 4.6 answers a network fed a second input size with zeros, so each
+  // size has a network of its own; only the last few are kept, so that memory
+  // stays bounded. The network read to check the model serves the first size.
+  std::list<std::pair<cv::Size, cv::dnn::Net>> nets_;
+  cv::dnn::Net unused_;
+};
+
+} // namespace OneOcr

@@ -1,0 +1,89 @@
+// A line's text from its characters: spaces, full-width forms, echoes and the
+// marks the model lacks.
+#include "LineText.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using OneOcr::Glyph;
+
+// Characters as Tesseract gives them: text, left, width, word start; all 30
+// pixels high on one baseline unless raised.
+struct Char {
+  const char *text;
+  int left;
+  int width;
+  bool wordStart = false;
+  int top = 0;
+  int height = 30;
+  float confidence = 95;
+};
+
+std::vector<Glyph> Glyphs(const std::vector<Char> &chars) {
+  std::vector<Glyph> glyphs;
+  for (const Char &c : chars) {
+    glyphs.push_back(
+        {c.text, cv::Rect(c.left, c.top, c.width, c.height), c.confidence, c.wordStart});
+  }
+  return glyphs;
+}
+
+struct JoinCase {
+  const char *name;
+  std::vector<Char> chars;
+  const char *text;
+};
+
+void PrintTo(const JoinCase &param, std::ostream *out) {
+  *out << param.name;
+}
+
+class JoinLineTest : public testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinLineTest, Text) {
+  EXPECT_EQ(OneOcr::JoinLine(Glyphs(GetParam().chars), 30), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinLineTest,
+    testing::Values(
+        // A Latin space is a quarter of the height; Tesseract's word break alone is not one.
+        JoinCase{"LatinWords", {{"A", 0, 15}, {"B", 17, 15}, {"C", 42, 15, true}}, "AB C"},
+        JoinCase{"WordBreakWithoutGap", {{"A", 0, 15}, {"B", 17, 15, true}}, "AB"},
+        // Between Japanese characters only a gap of 0.8 of the height is a space.
+        JoinCase{"KanjiClose", {{"配", 0, 28}, {"管", 40, 28, true}}, "配管"},
+        JoinCase{"KanjiApart", {{"配", 0, 28}, {"管", 60, 28, true}}, "配 管"},
+        // Digits set a whole character apart are full-width forms.
+        JoinCase{
+            "FullWidthDigits", {{"1", 0, 12}, {"2", 32, 12, true}, {"0", 64, 12, true}}, "１２０"},
+        JoinCase{"HalfWidthDigits", {{"1", 0, 12}, {"2", 16, 12}, {"0", 32, 12}}, "120"},
+        // A kana read twice over one place is one kana.
+        JoinCase{"Echo", {{"ヘ", 0, 22}, {"へ", 12, 7}, {"ル", 32, 26}}, "ヘル"},
+        JoinCase{"RealDouble", {{"ッ", 0, 26}, {"ッ", 30, 26}}, "ッッ"},
+        // The marks the model lacks.
+        JoinCase{"Diameter", {{"ゆ", 0, 26}, {"1", 30, 12}, {"0", 46, 12}}, "φ10"},
+        JoinCase{"PlusMinus", {{"士", 0, 26}, {"5", 30, 12}}, "±5"},
+        JoinCase{"Cubic", {{"m", 0, 14, false, 10, 20}, {"3", 16, 8, false, 0, 12}}, "m³"},
+        JoinCase{"Degrees", {{"4", 0, 14}, {"5", 16, 14}, {"o", 32, 8, false, 0, 10}}, "45°"},
+        JoinCase{"LowDigitStays", {{"m", 0, 14, false, 10, 20}, {"3", 16, 14}}, "m3"},
+        JoinCase{"Multiplication",
+                 {{"1", 0, 14}, {"0", 16, 14}, {"X", 32, 14}, {"6", 48, 14}},
+                 "10×6"}));
+
+TEST(LineTextTest, RuleLikeReadings) {
+  EXPECT_TRUE(OneOcr::IsRuleLike("ーー-"));
+  EXPECT_TRUE(OneOcr::IsRuleLike("| _"));
+  EXPECT_FALSE(OneOcr::IsRuleLike("ー1"));
+  EXPECT_FALSE(OneOcr::IsRuleLike("一級"));
+}
+
+TEST(LineTextTest, ColumnJoinsWithoutSpaces) {
+  EXPECT_EQ(OneOcr::JoinColumn(Glyphs({{"設", 0, 30}, {"計", 0, 30, true}})), "設計");
+}
+
+} // namespace
