@@ -230,6 +230,12 @@ void Form105Window::dropEvent(QDropEvent *event) {
       this, [this, paths = std::move(paths)] { model_.FilesDropped(paths); }, Qt::QueuedConnection);
 }
 
+void Form105Window::showEvent(QShowEvent *event) {
+  // Some systems know the frame as soon as the window exists.
+  NoteFrame();
+  QWidget::showEvent(event);
+}
+
 void Form105Window::moveEvent(QMoveEvent *event) {
   NoteFrame();
   QWidget::moveEvent(event);

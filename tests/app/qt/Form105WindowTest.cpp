@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -95,6 +97,13 @@ private:
   QTemporaryDir folder_;
   RecordingFileManager fileManager_;
 };
+
+// Lets the application fall idle once, as it does between the user's actions.
+void FallIdle() {
+  QEventLoop loop;
+  QTimer::singleShot(20, &loop, &QEventLoop::quit);
+  loop.exec();
+}
 
 bool ShowActive(QWidget &window) {
   window.show();
@@ -351,6 +360,22 @@ private slots:
     QCOMPARE(ToQString(*chosen), QDir::toNativeSeparators(missing));
   }
 
+  // The model keeps the PASTE button in step with the clipboard: when the
+  // application falls idle, and when the clipboard changes.
+  void idleAndClipboardChangesReachTheModel() {
+    window_->show();
+    auto *button6 = window_->findChild<QWidget *>(QStringLiteral("Button6"));
+    FallIdle();
+    QVERIFY(!button6->isEnabled());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QGuiApplication::clipboard()->setImage(picture);
+    QVERIFY(button6->isEnabled());
+    button6->setEnabled(false);
+    FallIdle();
+    QVERIFY(button6->isEnabled());
+  }
+
   // Plain Ctrl+V is the window's shortcut whatever has the focus: the model
   // gets it before the control, and no text is pasted.
   void ctrlVTakenFromFocusedControl_data() {
@@ -434,7 +459,8 @@ private slots:
     } else {
       QCOMPARE(window_->childAt(at), nullptr);
     }
-    QTRY_VERIFY(!window_->findChild<QWidget *>(QStringLiteral("Button6"))->isEnabled());
+    FallIdle();
+    QVERIFY(!window_->findChild<QWidget *>(QStringLiteral("Button6"))->isEnabled());
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(fixture_->log, reaches ? QStringList{NoPicture} : QStringList{});
   }
