@@ -512,6 +512,21 @@ private slots:
     QVERIFY2(settings.contains("Left="), settings.constData());
   }
 
+  void closingDuringARunIsRefused() {
+    window_->show();
+    // The run lets waiting events through before it reads the picture; the
+    // close comes then.
+    std::optional<bool> closed;
+    QTimer::singleShot(0, window_.get(), [&] { closed = window_->close(); });
+    window_->Model().FilesDropped(
+        {QDir::toNativeSeparators(fixture_->Path(QStringLiteral("missing.png"))).toStdU16String()});
+    QCOMPARE(closed, std::optional<bool>(false));
+    QVERIFY(window_->isVisible());
+    QVERIFY(!QFile::exists(fixture_->Path(QStringLiteral("Pelorix.ini"))));
+    QVERIFY(window_->close());
+    QVERIFY(QFile::exists(fixture_->Path(QStringLiteral("Pelorix.ini"))));
+  }
+
   void maximisedSavesTheNormalPlace() {
     window_.reset();
     WriteFile(fixture_->Path(QStringLiteral("Pelorix.ini")), "[Form]\nLeft=100\nTop=80\n");
