@@ -7,7 +7,7 @@ For each case a settings file is written, the program started, and the
 window's outer rectangle (the client area and the frame extents the window
 manager set) must settle where the case says: wholly on the screen, the
 status line at the bottom included. Closing the window with Alt+F4 must then
-save the outer corner.
+save the outer corner, and the program end well.
 
 Usage: window_frame_xvfb.py PELORIX
 Exit status 77 (skipped) when a tool or the window manager is missing.
@@ -72,8 +72,7 @@ def run_case(program, folder, environment, settings, place):
     if settings is not None:
         with open(ini, 'w', newline='') as file:
             file.write(settings)
-    window = subprocess.Popen([program], cwd=folder, env=environment, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+    window = subprocess.Popen([program], cwd=folder, env=environment, stdout=subprocess.DEVNULL)
     try:
         main_window = wait_for('the window', lambda: find_window(environment, 'Pelorix Ver.2.21'),
                                30)[0]
@@ -93,7 +92,8 @@ def run_case(program, folder, environment, settings, place):
         # Closing saves the outer corner, where the window comes back next time.
         xdotool(environment, 'windowactivate', '--sync', main_window)
         xdotool(environment, 'key', 'alt+F4')
-        window.wait(timeout=20)
+        if window.wait(timeout=20) != 0:
+            fail('the program ended with status %d' % window.returncode)
         saved = read_settings(ini)
         for key, value in (('Left', left), ('Top', top)):
             if not re.search(r'^%s=%d\r?$' % (key, value), saved, re.MULTILINE):
