@@ -138,9 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ResizeCase{Button6, {3, 186, 58, 25}}));
 
 TEST(Form105Design, AWindowSmallerThanDesignedGivesNoNegativeSizes) {
-  const PixelRect picture = LayOut(DesignOf(Control::Image1), 100, 100);
-  EXPECT_EQ(picture.width, 0);
-  EXPECT_EQ(picture.height, 0);
+  EXPECT_EQ(LayOut(DesignOf(Control::Image1), 100, 100), (PixelRect{3, 186, 92, 0}));
+  EXPECT_EQ(LayOut(DesignOf(Control::Memo1), 7, 100), (PixelRect{0, 74, 0, 111}));
   EXPECT_EQ(LayOut(DesignOf(Control::Edit2), 100, 100), (PixelRect{0, 78, 100, 22}));
 }
 

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedRunTest,
 TEST_F(RunTest, OutlinesAreShownWhenTheDrawingCannotBeSaved) {
   std::filesystem::create_directories(Path("result.dxf")); // a folder in its way
   TForm105 &form = Open();
-  form.SubmitImageFile(Shown(picture_));
+  form.FilesDropped({Shown(picture_)});
   ASSERT_EQ(View().log.size(), 1u);
   EXPECT_TRUE(StartsWith(View().log[0], "error: ファイル \"")) << View().log[0];
   EXPECT_NE(View().log[0].find("result.dxf"), std::string::npos);
