@@ -1,116 +1,93 @@
-// The main window: the controls, their layout, and the handlers of the window's
-// commands (OCR run, file and drop intake, clipboard capture, settings).
+// The main window on Qt. It builds its controls from the design table,
+// implements the view the window model works through, and forwards the
+// window's events to the model; every rule of the window lives in the model.
 #pragma once
 
-#include "OcrFromBitmap.h"
+#include "Dialogs.h"
+#include "Form105.h"
+#include "Form105View.h"
 
-#include <QRect>
-#include <QString>
+#include <QMargins>
+#include <QMetaObject>
 #include <QWidget>
 
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
-class FileManager;
 class PictureView;
-class QAction;
-class QActionGroup;
 class QFileDialog;
-class QLabel;
-class QMimeData;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
-// What the window reaches outside itself; the program passes the real ones,
-// tests their own.
-struct TForm105Environment {
-  QString programFolder; // with its trailing separator
-  QString settingsFile;
-  OcrEngineSettings engine;
-  FileManager *fileManager = nullptr;
-};
-
-// The program folder, the settings file and the engine beside the executable.
-TForm105Environment ProgramEnvironment(FileManager &fileManager);
-
-class TForm105 : public QWidget {
+class Form105Window final : public QWidget, public TForm105View {
 public:
-  explicit TForm105(TForm105Environment environment, QWidget *parent = nullptr);
-  ~TForm105() override;
-  TForm105(const TForm105 &) = delete;
-  TForm105 &operator=(const TForm105 &) = delete;
+  // Builds the controls and has the model set the window up (FormCreate); the
+  // window is not shown yet. Dialogs are shown through runDialog.
+  explicit Form105Window(TForm105Environment environment, DialogRunner runDialog = RunModal);
+  // The model's FormDestroy runs here unless closing the window ran it.
+  ~Form105Window() override;
+  Form105Window(const Form105Window &) = delete;
+  Form105Window &operator=(const Form105Window &) = delete;
 
-  QPlainTextEdit *Memo1;
-  PictureView *Image1;
-  QFileDialog *OpenPictureDialog1;
-  QPushButton *Button2;
-  QLineEdit *Edit1;
-  QPushButton *Button3;
-  QLineEdit *Edit2;
-  QLabel *Label1;
-  QLineEdit *Edit3;
-  QPushButton *Button1;
-  QPushButton *Button4;
-  QActionGroup *ActionList1;
-  QAction *actPasteAndOCR;
-  QPushButton *Button5;
-  QLabel *Label2;
-  QLineEdit *Edit4;
-  QPushButton *Button6;
+  TForm105 &Model() { return model_; }
 
-  void Button2Click(QObject *sender);
-  void Button3Click(QObject *sender);
-  void FormCreate(QObject *sender);
-  void Button1Click(QObject *sender);
-  void FormDestroy(QObject *sender);
-  void Memo1KeyDown(QObject *sender, int key, Qt::KeyboardModifiers shift);
-  void actPasteAndOCRUpdate(QObject *sender);
-  void actPasteAndOCRExecute(QObject *sender);
-  void Button5Click(QObject *sender);
-  void Button6Click(QObject *sender);
-
-  // Saves the clipboard picture as fullName and offers to recognise it.
-  void PasteAndSaveFromClipboard(const QString &fullName);
-
-  // The common tail of the file dialog and a drop: the path goes into Edit1 and
-  // a BMP or PNG file is recognised at once.
-  void SubmitImageFile(const QString &path);
-
-  // The path of the next clipboard snapshot in the Screenshots folder.
-  QString SnapshotPath() const;
-
-  // True while an OCR run is under way.
-  bool Running() const { return running_; }
+  // --- TForm105View ---------------------------------------------------------
+  std::u16string Text(Control control) const override;
+  void SetText(Control control, std::u16string_view text) override;
+  bool Enabled(Control control) const override;
+  void SetEnabled(Control control, bool enabled) override;
+  void ClearMemo() override;
+  void AppendMemoLine(std::u16string_view line) override;
+  void SetMemoLines(const std::vector<std::u16string> &lines) override;
+  void ShowPicture(const Picture &picture) override;
+  void ShowNotice(std::u16string_view text) override;
+  bool AskYesNo(std::u16string_view text) override;
+  void ShowError(std::u16string_view text) override;
+  std::optional<std::u16string> ChooseImageFile() override;
+  bool ClipboardHasPicture() override;
+  Picture ClipboardPicture() override;
+  void Beep() override;
+  void SetBusyCursor(bool busy) override;
+  void ProcessPendingEvents() override;
+  ScreenRect WindowFrame() const override;
+  ScreenRect RestoredWindowFrame() const override;
+  void MoveWindow(int left, int top) override;
+  ScreenRect PrimaryScreen() const override;
+  void AcceptDroppedFiles() override;
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dragMoveEvent(QDragMoveEvent *event) override;
   void dropEvent(QDropEvent *event) override;
-  void resizeEvent(QResizeEvent *event) override;
+  void showEvent(QShowEvent *event) override;
   void moveEvent(QMoveEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
 
 private:
-  enum class Anchor { Fixed, Width, WidthAndHeight, Bottom };
-  struct Placement {
-    QWidget *control;
-    QRect place; // at 96 dpi in the design client area
-    Anchor anchor;
-  };
+  QWidget *MakeControl(const ControlDesign &design);
+  void LayOutControls();
+  void NoteFrame();
+  void Destroy();
+  QWidget &Widget(Control control) const;
 
-  void BuildControls();
-  void WireEvents();
-  void LayOut();
-  bool RefusedWhileRunning() const;
-  bool AcceptsDrop(const QMimeData *mime) const;
-
-  TForm105Environment environment_;
-  std::vector<Placement> placements_;
-  // From the outer frame's corner to the client area's, noted while the window
-  // is in its normal state.
-  QPoint frameOffset_;
-  bool running_ = false;
+  DialogRunner runDialog_;
+  TForm105 model_;
+  std::map<Control, QWidget *> controls_;
+  QPlainTextEdit *memo_ = nullptr;
+  PictureView *picture_ = nullptr;
+  QFileDialog *pictureDialog_ = nullptr;
+  std::vector<QMetaObject::Connection> idleConnections_;
+  // Around the client area, noted while the window is in its normal state.
+  QMargins frame_;
+  bool frameKnown_ = false;
   bool pressedOnSurface_ = false;
+  bool busy_ = false;
+  bool destroyed_ = false;
 };

@@ -1,6 +1,10 @@
 #include "PelorixApplication.h"
 
-#include "UserMessages.h"
+#include "Dialogs.h"
+#include "Messages.h"
+#include "QtText.h"
+
+#include <QMessageBox>
 
 PelorixApplication::PelorixApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -10,5 +14,21 @@ bool PelorixApplication::notify(QObject *receiver, QEvent *event) {
   } catch (...) {
     ReportFailure(std::current_exception());
     return false;
+  }
+}
+
+void ReportFailure(const std::exception_ptr &failure) noexcept {
+  try {
+    QString text;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+      text = QString::fromUtf8(error.what());
+    } catch (...) {
+      text = ToQString(Messages::UnknownFailure());
+    }
+    ErrorBox(text)->exec();
+  } catch (...) {
+    // Nothing is left to tell the user with; the command has ended either way.
   }
 }

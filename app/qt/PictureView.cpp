@@ -1,34 +1,25 @@
 #include "PictureView.h"
 
-#include <QPainter>
+#include "PictureFit.h"
+#include "QtPicture.h"
 
-QRect CenteredFit(const QSize &picture, const QRect &area) {
-  if (picture.isEmpty() || area.isEmpty()) {
-    return {};
-  }
-  const QSize fitted = picture.scaled(area.size(), Qt::KeepAspectRatio);
-  return {area.x() + (area.width() - fitted.width()) / 2,
-          area.y() + (area.height() - fitted.height()) / 2, fitted.width(), fitted.height()};
-}
+#include <QPainter>
 
 PictureView::PictureView(QWidget *parent) : QWidget(parent) {}
 
-void PictureView::SetPicture(const QImage &picture) {
-  picture_ = picture;
-  update();
-}
-
-void PictureView::Clear() {
-  picture_ = QImage();
-  update();
+void PictureView::ShowPicture(const Picture &picture) {
+  picture_ = ToQImage(picture);
+  // Now, not at the next idle moment: a run shows the picture while the
+  // engine works on it, and the outlines as soon as they are drawn.
+  repaint();
 }
 
 void PictureView::paintEvent(QPaintEvent *) {
-  const QRect target = CenteredFit(picture_.size(), rect());
-  if (target.isEmpty()) {
+  const PixelRect target =
+      CenteredFit(picture_.width(), picture_.height(), {0, 0, width(), height()});
+  if (target.Empty())
     return;
-  }
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(target, picture_);
+  painter.drawImage(QRect(target.left, target.top, target.width, target.height), picture_);
 }

@@ -1,23 +1,18 @@
-// The picture control: shows its own copy of a picture, centred and scaled to
-// fit, up or down, with its aspect ratio kept.
+// The picture control Image1: shows its own copy of a picture, centred and
+// scaled to fit, up or down, with its aspect ratio kept.
 #pragma once
 
-#include <QImage>
-#include <QRect>
-#include <QWidget>
+#include "Picture.h"
 
-// Where a picture of the given size is drawn inside area.
-QRect CenteredFit(const QSize &picture, const QRect &area);
+#include <QImage>
+#include <QWidget>
 
 class PictureView : public QWidget {
 public:
   explicit PictureView(QWidget *parent = nullptr);
 
-  // Keeps a copy and shows it.
-  void SetPicture(const QImage &picture);
-  void Clear();
-  // The control's own copy; whoever draws on it calls update() afterwards.
-  QImage &Picture() { return picture_; }
+  // Keeps a copy and paints it at once; an empty picture shows nothing.
+  void ShowPicture(const Picture &picture);
 
 protected:
   void paintEvent(QPaintEvent *event) override;

@@ -1,5 +1,8 @@
 #include "Style.h"
 
+#include "Form105Design.h"
+#include "QtText.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
@@ -49,7 +52,7 @@ void ApplyDarkStyle(QApplication &application) {
 QFont WindowFont(int pixelSize) {
   QFont font;
   const QStringList families = QFontDatabase::families();
-  for (const QString &family : {QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP")}) {
+  for (const QString &family : {ToQString(WindowFontFamily), QStringLiteral("Noto Sans CJK JP")}) {
     if (families.contains(family)) {
       font.setFamily(family);
       break;

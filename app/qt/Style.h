@@ -9,6 +9,6 @@ class QApplication;
 // tooltips and its dialogs.
 void ApplyDarkStyle(QApplication &application);
 
-// Tahoma where the system has it, else a font with Japanese glyphs, at the
-// given pixel size.
+// The window's typeface (Tahoma, or a font with Japanese glyphs where the
+// system lacks it) at the given pixel size.
 QFont WindowFont(int pixelSize);

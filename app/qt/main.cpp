@@ -1,8 +1,8 @@
-#include "Desktop.h"
-#include "Form105.h"
+#include "DisplayPlatform.h"
+#include "FileManager.h"
+#include "Form105Window.h"
 #include "PelorixApplication.h"
 #include "Style.h"
-#include "UserMessages.h"
 
 #include <exception>
 #include <memory>
@@ -13,7 +13,7 @@ int main(int argc, char *argv[]) {
   ApplyDarkStyle(application);
   try {
     const std::unique_ptr<FileManager> fileManager = SystemFileManager();
-    TForm105 Form105(ProgramEnvironment(*fileManager));
+    Form105Window Form105(ProgramEnvironment(*fileManager));
     Form105.show();
     return application.exec();
   } catch (...) {

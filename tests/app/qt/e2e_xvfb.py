@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """End to end: the real program in a real X server (Xvfb, started here), with
-the real clipboard (xclip) and real keystrokes (xdotool) and the Tesseract
-engine. A snip of Japanese and English text goes on the clipboard, Ctrl+V is
-pressed in the window with the focus in an edit field, the question is
-answered with Enter (Yes), and then result.txt and result.dxf in the program
-folder are checked.
+the real clipboard (xclip), real keystrokes and pointer moves (xdotool) and
+the Linux engine.
+
+1. A snip of Japanese and English text goes on the clipboard, Ctrl+V is
+   pressed in the window with the focus in an edit field, the question is
+   answered with Enter (Yes), and result.txt and result.dxf in the program
+   folder are checked.
+2. A second picture is dragged from another program and dropped on the image
+   path field Edit1, which would take it as text if the window did not; the
+   window recognises it at once, and result.txt and result.dxf are checked
+   again.
 
 The program and the engine are copied into a temporary folder and run from
-there, so that the run writes nothing beside the build.
+there, so that the runs write nothing beside the build.
 
-Usage: e2e_xvfb.py PELORIX LIBONEOCR
+Usage: e2e_xvfb.py PELORIX LIBONEOCR DRAG_SOURCE
 Exit status 77 (skipped) when the engine, a tool or the font is missing.
 """
 import glob
@@ -21,66 +27,30 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
+from xvfb_session import (end, environment_for, fail, find_window, need_tools, skip, start_xvfb,
+                          wait_for, xdotool)
+
 FONT = '/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc'
-LINES = [('図面番号 A-102 配管平面図', 12), ('Scale 1:50 Pump room', 50)]
+# Each line: its text, its top, and the words the engine must find in it.
+PASTED = [('図面番号 A-102 配管平面図', 12, ('図面', 'A-102', '配管')),
+          ('Scale 1:50 Pump room', 50, ('Scale', '1:50', 'Pump'))]
+DROPPED = [('配管詳細図 B-7 継手', 12, ('詳細', 'B-7')),
+           ('Valve 3:20 Drain', 50, ('Valve', 'Drain'))]
+# Edit1's centre in the window's client area.
+EDIT1 = (203, 59)
 
 
-def skip(reason):
-    print('SKIPPED: ' + reason)
-    sys.exit(SKIP)
-
-
-def fail(reason):
-    print('FAILED: ' + reason)
-    sys.exit(1)
-
-
-def wait_for(what, predicate, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.2)
-    fail('timed out waiting for ' + what)
-
-
-def render_snip(path):
+def render_snip(path, lines):
     from PIL import Image, ImageDraw, ImageFont
     font = ImageFont.truetype(FONT, 16, index=0)
     picture = Image.new('RGB', (360, 90), 'white')
     draw = ImageDraw.Draw(picture)
-    for text, top in LINES:
+    for text, top, _ in lines:
         draw.text((12, top), text, font=font, fill='black')
     picture.save(path)
 
 
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        server.kill()
-        fail('Xvfb did not start')
-    return server, ':' + number
-
-
-def xdotool(environment, *arguments, timeout=30):
-    result = subprocess.run(['xdotool', *arguments], env=environment, capture_output=True,
-                            text=True, timeout=timeout)
-    return result.stdout.split()
-
-
-def find_window(environment, name):
-    return xdotool(environment, 'search', '--onlyvisible', '--name', name)
-
-
-def check_records(folder):
+def check_records(folder, lines):
     records = open(os.path.join(folder, 'result.txt'), 'rb').read().decode('cp932')
     print('result.txt:\n' + records)
     if not records.endswith('\r\n'):
@@ -92,13 +62,11 @@ def check_records(folder):
         fail('expected two line records')
     texts = [match.group(2) for match in parsed]
     squeezed = [text.replace(' ', '') for text in texts]
-    for wanted in ('図面', 'A-102', '配管'):
-        if wanted not in squeezed[0]:
-            fail('line 1 lacks ' + wanted)
-    for wanted in ('Scale', '1:50', 'Pump'):
-        if wanted not in squeezed[1]:
-            fail('line 2 lacks ' + wanted)
-    for match, (_, top) in zip(parsed, LINES):
+    for number, (line, (_, _, words)) in enumerate(zip(squeezed, lines), 1):
+        for wanted in words:
+            if wanted not in line:
+                fail('line %d lacks %s' % (number, wanted))
+    for match, (_, top, _) in zip(parsed, lines):
         ys = [int(match.group(i)) for i in (4, 6, 8, 10)]
         x1 = int(match.group(3))
         if not (top - 2 <= min(ys) and max(ys) <= top + 28 and 5 <= x1 <= 25):
@@ -124,15 +92,34 @@ def check_drawing(folder, texts):
         fail('the frame is not four lines')
 
 
+def drag_and_drop(environment, source, window, point):
+    """Presses the pointer on the drag source, moves it in steps to the point
+    of the window's client area and lets go there."""
+    geometry = dict(line.split('=') for line in xdotool(environment, 'getwindowgeometry', '--shell',
+                                                        window))
+    target = (int(geometry['X']) + point[0], int(geometry['Y']) + point[1])
+    xdotool(environment, 'mousemove', '--window', source, '60', '60')
+    time.sleep(0.3)
+    xdotool(environment, 'mousedown', '1')
+    time.sleep(0.3)
+    for step in range(1, 11):
+        x = 60 + (target[0] - 60) * step // 10
+        y = 60 + (target[1] - 60) * step // 10
+        xdotool(environment, 'mousemove', str(x), str(y))
+        time.sleep(0.1)
+    # One more move over the target, so that it has said it takes the drop.
+    xdotool(environment, 'mousemove', str(target[0] + 1), str(target[1]))
+    time.sleep(0.5)
+    xdotool(environment, 'mouseup', '1')
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         fail(__doc__)
-    program, engine = sys.argv[1], sys.argv[2]
+    program, engine, drag_source = sys.argv[1:]
     if not os.path.isfile(engine):
-        skip('the Tesseract engine %s was not built' % engine)
-    for tool in ('Xvfb', 'xdotool', 'xclip'):
-        if shutil.which(tool) is None:
-            skip(tool + ' is not installed (scripts/deps.sh installs it)')
+        skip('the engine %s was not built' % engine)
+    need_tools('Xvfb', 'xdotool', 'xclip')
     if not os.path.isfile(FONT):
         skip('the font ' + FONT + ' is missing (fonts-noto-cjk)')
 
@@ -145,13 +132,14 @@ def main():
     for network in glob.glob(os.path.join(os.path.dirname(engine), '*.onnx')):
         shutil.copy2(network, folder)
     snip = os.path.join(work, 'snip.png')
-    render_snip(snip)
+    render_snip(snip, PASTED)
+    dropped = os.path.join(work, 'dropped picture.png')
+    render_snip(dropped, DROPPED)
 
-    server, display = start_xvfb()
-    environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM='xcb',
-                       XDG_RUNTIME_DIR=work)
-    environment.pop('WAYLAND_DISPLAY', None)
+    server, display = start_xvfb('1024x768x24')
+    environment = environment_for(display, work)
     processes = [server]
+    window = None
     try:
         window = subprocess.Popen([os.path.join(folder, os.path.basename(program))],
                                   cwd=work, env=environment, stdout=subprocess.PIPE,
@@ -194,16 +182,28 @@ def main():
         if ImageChops.difference(Image.open(snapshots[0]).convert('RGB'),
                                  Image.open(snip).convert('RGB')).getbbox() is not None:
             fail('the snapshot differs from the clipboard picture')
-
-        check_drawing(folder, check_records(folder))
-        if window.poll() is not None:
-            fail('the program ended during the run')
+        check_drawing(folder, check_records(folder, PASTED))
         print('PASSED: the pasted snip was recognised and both files were written')
+
+        # The drop: the records are replaced by those of the dropped picture.
+        pasted_records = open(outputs[0], 'rb').read()
+        source = subprocess.Popen([drag_source, dropped], env=environment,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        processes.append(source)
+        source_window = wait_for('the drag source',
+                                 lambda: find_window(environment, 'Pelorix drag source'), 30)[0]
+        time.sleep(0.5)
+        drag_and_drop(environment, source_window, main_window, EDIT1)
+        wait_for('the records of the dropped picture',
+                 lambda: open(outputs[0], 'rb').read() != pasted_records, 120)
+        time.sleep(0.5)
+        check_drawing(folder, check_records(folder, DROPPED))
+        if window.poll() is not None:
+            fail('the program ended during the runs')
+        print('PASSED: the dropped picture was recognised and both files were written again')
     finally:
-        for process in reversed(processes):
-            process.kill()
-            process.wait()
-        output = processes[1].stdout.read().decode(errors='replace') if len(processes) > 1 else ''
+        end(processes)
+        output = window.stdout.read().decode(errors='replace') if window else ''
         if output.strip():
             print('program output:\n' + output)
         shutil.rmtree(work, ignore_errors=True)
