@@ -30,16 +30,6 @@ private:
   Function function_;
 };
 
-std::u16string FailureText(const std::exception_ptr &failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception &error) {
-    return ToUtf16(error.what());
-  } catch (...) {
-    return std::u16string(Messages::UnknownFailure());
-  }
-}
-
 // Where the run writes what it shows: the window's memo, picture and status
 // line. The picture shown is the window's own, on which the boxes are drawn.
 class RunView final : public OcrRunView {

@@ -4,6 +4,7 @@
 
 #include "Text.h"
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,3 +14,7 @@ public:
   explicit Failure(const std::string &utf8) : std::runtime_error(utf8) {}
   explicit Failure(std::u16string_view message) : std::runtime_error(ToUtf8(message)) {}
 };
+
+// The user-facing text of a failure that ended a command: what() of a standard
+// exception, or a general message for anything else.
+std::u16string FailureText(const std::exception_ptr &failure);

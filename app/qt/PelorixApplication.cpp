@@ -1,7 +1,7 @@
 #include "PelorixApplication.h"
 
 #include "Dialogs.h"
-#include "Messages.h"
+#include "Failure.h"
 #include "QtText.h"
 
 #include <QMessageBox>
@@ -19,15 +19,7 @@ bool PelorixApplication::notify(QObject *receiver, QEvent *event) {
 
 void ReportFailure(const std::exception_ptr &failure) noexcept {
   try {
-    QString text;
-    try {
-      std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-      text = QString::fromUtf8(error.what());
-    } catch (...) {
-      text = ToQString(Messages::UnknownFailure());
-    }
-    ErrorBox(text)->exec();
+    ErrorBox(ToQString(FailureText(failure)))->exec();
   } catch (...) {
     // Nothing is left to tell the user with; the command has ended either way.
   }

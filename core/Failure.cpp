@@ -1,0 +1,13 @@
+#include "Failure.h"
+
+#include "Messages.h"
+
+std::u16string FailureText(const std::exception_ptr &failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception &error) {
+    return ToUtf16(error.what());
+  } catch (...) {
+    return std::u16string(Messages::UnknownFailure());
+  }
+}
