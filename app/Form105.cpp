@@ -61,14 +61,14 @@ private:
 } // namespace
 
 TForm105Environment ProgramEnvironment(FileManager &fileManager) {
-  const std::filesystem::path folder = ProgramFolder();
-  const std::filesystem::path settings = SettingsFilePath();
-  return {folder, settings, DefaultOcrEngineSettings(folder, settings), &fileManager};
+  const ProgramFiles files = ThisProgramsFiles();
+  return {files.filesFolder, files.settingsFile, files.readMeFile,
+          DefaultOcrEngineSettings(files.programFolder, files.settingsFile), &fileManager};
 }
 
-std::filesystem::path SnapshotPathAt(const std::filesystem::path &programFolder,
+std::filesystem::path SnapshotPathAt(const std::filesystem::path &filesFolder,
                                      const Platform::LocalDateTime &now) {
-  const std::filesystem::path folder = programFolder / "Screenshots";
+  const std::filesystem::path folder = filesFolder / "Screenshots";
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   char stem[32];
@@ -205,7 +205,7 @@ void TForm105::Button3Click() {
 
   const double heightFactor = ParseHeightFactor(view_.Text(Control::Edit3));
   RunView run(view_, image1_, imageWidth_, imageHeight_);
-  const std::filesystem::path &folder = environment_.programFolder;
+  const std::filesystem::path &folder = environment_.filesFolder;
   RunOcr(TextPath(view_.Text(Control::Edit1)), heightFactor, folder / "result.txt",
          folder / "result.dxf", run, environment_.engine, OtherExtension::EmptyPicture);
 }
@@ -240,7 +240,7 @@ void TForm105::SubmitImageFile(std::u16string_view path) {
 // --- Clipboard capture --------------------------------------------------------
 
 std::filesystem::path TForm105::SnapshotPath() const {
-  return SnapshotPathAt(environment_.programFolder, Platform::LocalNow());
+  return SnapshotPathAt(environment_.filesFolder, Platform::LocalNow());
 }
 
 void TForm105::actPasteAndOCRUpdate() {
@@ -287,11 +287,11 @@ void TForm105::PasteAndSaveFromClipboard(const std::filesystem::path &fullName) 
 
 void TForm105::Button1Click(Control sender) {
   const std::u16string_view fileName = sender == Control::Button1 ? u"result.dxf" : u"result.txt";
-  environment_.fileManager->ShowItem(FolderText(environment_.programFolder), fileName);
+  environment_.fileManager->ShowItem(FolderText(environment_.filesFolder), fileName);
 }
 
 void TForm105::Button5Click() {
-  environment_.fileManager->ShowFolder(FolderText(environment_.programFolder));
+  environment_.fileManager->ShowFolder(FolderText(environment_.filesFolder));
 }
 
 // --- Settings and help text ---------------------------------------------------
@@ -335,10 +335,9 @@ void TForm105::FormCreate() {
   view_.SetText(Control::Edit3, settings.ReadString(u"Text", u"HScale", DefaultFactor));
   view_.SetText(Control::Edit4, settings.ReadString(u"Text", u"WScale", DefaultFactor));
 
-  const std::filesystem::path readMe = environment_.programFolder / "ReadMe.txt";
   std::error_code ignored;
-  if (std::filesystem::exists(readMe, ignored))
-    view_.SetMemoLines(DecodeTextFileLines(ReadFileBytes(readMe)));
+  if (std::filesystem::exists(environment_.readMeFile, ignored))
+    view_.SetMemoLines(DecodeTextFileLines(ReadFileBytes(environment_.readMeFile)));
 
   // Last: only a window that is fully set up takes dropped files.
   view_.AcceptDroppedFiles();

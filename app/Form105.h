@@ -19,13 +19,18 @@
 // What the window reaches outside itself; the program passes the real ones,
 // tests their own.
 struct TForm105Environment {
-  std::filesystem::path programFolder;
+  // Where result.txt, result.dxf and Screenshots go, and what the folder
+  // button shows: the program folder, or the user's data folder for an
+  // installed program (ProgramFiles).
+  std::filesystem::path filesFolder;
   std::filesystem::path settingsFile;
+  std::filesystem::path readMeFile;
   OcrEngineSettings engine;
   FileManager *fileManager = nullptr;
 };
 
-// The program folder, the settings file and the engine beside the executable.
+// The running program's folders and settings file (ThisProgramsFiles), and the
+// engine beside the executable.
 TForm105Environment ProgramEnvironment(FileManager &fileManager);
 
 class TForm105 {
@@ -110,10 +115,10 @@ private:
   bool running_ = false;
 };
 
-// The snapshot path for the given local time: programFolder/Screenshots/
+// The snapshot path for the given local time: filesFolder/Screenshots/
 // yyyymmdd_hhnnss.png, creating the folder first (whether that succeeds is not
 // looked at: saving the snapshot reports it). When that file exists already
 // (two captures within one second), the next free name yyyymmdd_hhnnss_2.png,
 // _3 and so on, so that no capture replaces another.
-std::filesystem::path SnapshotPathAt(const std::filesystem::path &programFolder,
+std::filesystem::path SnapshotPathAt(const std::filesystem::path &filesFolder,
                                      const Platform::LocalDateTime &now);

@@ -196,7 +196,8 @@ int Run(const std::vector<std::u16string> &arguments, std::string_view programNa
     const double factor = ParseHeightFactorOption(commandLine.Value(u"height-factor"));
     const std::filesystem::path folder = OutputFolder(commandLine.Value(u"o"));
     // The settings file beside the program holds the model key, as for the window.
-    OcrEngineSettings settings = DefaultOcrEngineSettings(ProgramFolder(), SettingsFilePath());
+    const ProgramFiles files = ThisProgramsFiles();
+    OcrEngineSettings settings = DefaultOcrEngineSettings(files.programFolder, files.settingsFile);
     if (commandLine.IsSet(u"engine"))
       settings.library = TextPath(commandLine.Value(u"engine"));
     if (commandLine.IsSet(u"model")) {

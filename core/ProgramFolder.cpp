@@ -2,10 +2,28 @@
 
 #include "Platform.h"
 
-std::filesystem::path ProgramFolder() {
-  return Platform::ExecutablePath().parent_path();
+ProgramFiles LocateProgramFiles(const std::filesystem::path &executable, bool folderWritable,
+                                const std::filesystem::path &userDataFolder,
+                                const std::filesystem::path &userConfigFolder) {
+  const std::filesystem::path programFolder = executable.parent_path();
+  const std::filesystem::path settingsName =
+      std::filesystem::path(executable.filename()).replace_extension(".ini");
+  if (folderWritable)
+    return {programFolder, programFolder, programFolder / settingsName,
+            programFolder / "ReadMe.txt"};
+  return {programFolder, userDataFolder, userConfigFolder / settingsName,
+          userConfigFolder / "ReadMe.txt"};
 }
 
-std::filesystem::path SettingsFilePath() {
-  return std::filesystem::path(Platform::ExecutablePath()).replace_extension(".ini");
+ProgramFiles ThisProgramsFiles() {
+  const std::filesystem::path executable = Platform::ExecutablePath();
+  ProgramFiles files =
+      LocateProgramFiles(executable, Platform::CanWriteInFolder(executable.parent_path()),
+                         Platform::UserDataFolder(), Platform::UserConfigFolder());
+  // The user's folders may not exist yet. Whether they can be made is not
+  // looked at here: the first file written there says why it cannot be.
+  std::error_code ignored;
+  std::filesystem::create_directories(files.filesFolder, ignored);
+  std::filesystem::create_directories(files.settingsFile.parent_path(), ignored);
+  return files;
 }

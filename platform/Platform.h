@@ -62,6 +62,19 @@ public:
 // The full path of the running executable.
 std::filesystem::path ExecutablePath();
 
+// True when this process may create files in the folder.
+bool CanWriteInFolder(const std::filesystem::path &folder);
+
+// --- The user's own folders ------------------------------------------------
+
+// Where an installed program keeps the files a user makes with it, following
+// the system's conventions: $XDG_DATA_HOME/pelorix (by default
+// ~/.local/share/pelorix) for data and $XDG_CONFIG_HOME/pelorix (by default
+// ~/.config/pelorix) for settings; on Windows the user's application-data
+// folder, %APPDATA%\Pelorix, for both. Neither is created here.
+std::filesystem::path UserDataFolder();
+std::filesystem::path UserConfigFolder();
+
 // --- Regional settings and the clock --------------------------------------
 
 // The decimal separator of the user's regional settings, with which the user

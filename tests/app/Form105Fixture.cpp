@@ -58,7 +58,7 @@ std::filesystem::path Form105Test::WritePicture(const std::string &name, int wid
 }
 
 TForm105Environment Form105Test::Environment() {
-  return {folder_, Path("Pelorix.ini"),
+  return {folder_, Path("Pelorix.ini"), Path("ReadMe.txt"),
           OcrEngineSettings{PELORIX_SCRIPTED_ENGINE, script_, "test key"}, &fileManager};
 }
 

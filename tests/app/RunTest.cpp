@@ -256,12 +256,12 @@ class OutputButtonTest : public RunTest, public ::testing::WithParamInterface<Ou
 
 TEST_P(OutputButtonTest, PassesTheFolderAndFileAsTheyAre) {
   TForm105Environment environment = Environment();
-  environment.programFolder /= std::filesystem::u8path(GetParam().subfolder);
+  environment.filesFolder /= std::filesystem::u8path(GetParam().subfolder);
   TForm105 &form = Open(environment);
   form.Clicked(GetParam().button);
   // No quotes, no check that the file exists.
   std::string call = GetParam().call;
-  call.replace(call.find("%s"), 2, ToUtf8(FolderText(environment.programFolder)));
+  call.replace(call.find("%s"), 2, ToUtf8(FolderText(environment.filesFolder)));
   EXPECT_EQ(fileManager.calls, std::vector<std::string>{call});
   EXPECT_TRUE(View().log.empty());
 }

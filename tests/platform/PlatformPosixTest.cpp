@@ -140,3 +140,45 @@ TEST(ConsoleText, IsUtf8) {
 }
 
 } // namespace
+
+// The user's folders follow the freedesktop base-directory conventions: the
+// variable's folder when it is absolute, else the default under HOME.
+struct UserFolderCase {
+  const char *name;
+  const char *dataHome;
+  const char *configHome;
+  const char *data;   // expected, "~" for HOME
+  const char *config; // expected
+};
+
+class UserFolders : public testing::TestWithParam<UserFolderCase> {};
+
+TEST_P(UserFolders, FollowTheBaseDirectoryConventions) {
+  const ScopedVariable home("HOME", "/home/tester");
+  const ScopedVariable data("XDG_DATA_HOME", GetParam().dataHome);
+  const ScopedVariable config("XDG_CONFIG_HOME", GetParam().configHome);
+  EXPECT_EQ(Platform::UserDataFolder(), fs::path(GetParam().data));
+  EXPECT_EQ(Platform::UserConfigFolder(), fs::path(GetParam().config));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, UserFolders,
+    testing::Values(UserFolderCase{"Unset", nullptr, nullptr, "/home/tester/.local/share/pelorix",
+                                   "/home/tester/.config/pelorix"},
+                    UserFolderCase{"Set", "/data", "/conf", "/data/pelorix", "/conf/pelorix"},
+                    // A relative or empty value is to be ignored.
+                    UserFolderCase{"Relative", "data", "", "/home/tester/.local/share/pelorix",
+                                   "/home/tester/.config/pelorix"}),
+    [](const auto &test) { return std::string(test.param.name); });
+
+TEST(CanWriteInFolder, TellsAWritableFolderFromAMissingOne) {
+  const fs::path folder = fs::temp_directory_path();
+  EXPECT_TRUE(Platform::CanWriteInFolder(folder));
+  EXPECT_FALSE(Platform::CanWriteInFolder(folder / "pelorix-no-such-folder" / "below"));
+}
+
+TEST(CanWriteInFolder, IsFalseForAFolderWithoutWriteRights) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root may write in every folder";
+  EXPECT_FALSE(Platform::CanWriteInFolder("/usr/bin"));
+}

@@ -292,3 +292,20 @@ TEST(LoadDynamicLibrary, FindsSystemLibrariesAndTheirEntryPointsByName) {
 }
 
 } // namespace
+
+// An installed program keeps its files in the user's application-data folder.
+TEST(UserFolders, AreThePelorixFolderOfTheUsersApplicationData) {
+  const std::filesystem::path data = Platform::UserDataFolder();
+  EXPECT_EQ(data.filename(), std::filesystem::path(L"Pelorix"));
+  EXPECT_TRUE(std::filesystem::is_directory(data.parent_path())) << data;
+  EXPECT_EQ(Platform::UserConfigFolder(), data);
+}
+
+TEST(CanWriteInFolder, TellsAWritableFolderFromAMissingOne) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  EXPECT_TRUE(Platform::CanWriteInFolder(folder));
+  EXPECT_FALSE(Platform::CanWriteInFolder(folder / L"pelorix-no-such-folder" / L"below"));
+  // The probe leaves nothing behind.
+  for (const auto &entry : std::filesystem::directory_iterator(folder))
+    EXPECT_NE(entry.path().extension(), std::filesystem::path(L".probe")) << entry.path();
+}

@@ -69,6 +69,7 @@ public:
   std::unique_ptr<Form105Window> MakeWindow() {
     TForm105Environment environment{folder_.path().toStdU16String(),
                                     Path(QStringLiteral("Pelorix.ini")).toStdU16String(),
+                                    Path(QStringLiteral("ReadMe.txt")).toStdU16String(),
                                     {},
                                     &fileManager_};
     return std::make_unique<Form105Window>(environment,
