@@ -9,6 +9,7 @@ scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+scripts/package-tests.sh build
 scripts/windows-tests.sh
 scripts/sanitizer-tests.sh
 scripts/fuzz-smoke.sh 5

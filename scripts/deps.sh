@@ -17,7 +17,9 @@ packages=(
   fonts-noto-cjk fonts-ipafont
   # tests
   libgtest-dev libgmock-dev python3 python3-ezdxf python3-pil
-  xvfb xauth xdotool xclip imagemagick dbus-daemon locales
+  xvfb xauth xdotool xclip imagemagick dbus-daemon locales openbox x11-utils
+  # the Debian package and its checks
+  dpkg-dev file lintian desktop-file-utils appstream
   # fuzzing: clang with libFuzzer and the sanitizers' runtime, and clang's
   # OpenMP, which the engine's build asks for
   clang libclang-rt-14-dev libomp-dev
