@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything but the Qt front-end and the Linux engine for 64-bit Windows with mingw-w64 and runs their
 # tests under Wine twice: with Wine's default ANSI code page (1252) and with the
-# Japanese one (932). Installs the cross compiler, Wine and the Japanese locale
-# when they are missing.
+# Japanese one (932), in an Xvfb for the tests that make windows. Then runs
+# Pelorix.exe end to end under Wine once (the tests labelled e2e bring their own
+# Xvfb and window manager), and builds and checks the zip that users download.
+# Installs the cross compiler, Wine, the X tools and the Japanese locale when
+# they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +16,14 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
 missing=()
-for package in g++-mingw-w64-x86-64-posix wine wine64 locales; do
+packages=(
+  g++-mingw-w64-x86-64-posix wine wine64 locales
+  # the window's tests and the end-to-end test: a display, a window manager,
+  # keys, the clipboard, screenshots, Japanese glyphs, and the headers of the
+  # drag source
+  xvfb openbox xdotool xclip x11-utils imagemagick fonts-noto-cjk libx11-dev gcc python3
+)
+for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
   fi
@@ -37,6 +47,20 @@ if ! grep -qix 'ja_JP\.utf-\?8' <<<"$locales"; then
   $sudo locale-gen >/dev/null
 fi
 
+# A display for the tests that make windows, started before Wine so that
+# Wine's desktop uses it.
+display=90
+while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
+  display=$((display + 1))
+done
+Xvfb ":$display" -noreset -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$display"
+for _ in $(seq 50); do
+  if xdpyinfo >/dev/null 2>&1; then break; fi
+  sleep 0.1
+done
+
 # One Wine server for the whole stage, detached from our pipes: without it every
 # test program waits for a lingering server, and CTest can hang on the pipe it
 # inherits. The build needs it too, to list the tests of each program.
@@ -44,7 +68,7 @@ export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' EXIT
 wineserver -p </dev/null >/dev/null 2>&1 || true # fails when one already runs for the prefix
 wine wineboot -i </dev/null >/dev/null 2>&1
 
@@ -57,7 +81,14 @@ for run in "C.UTF-8 1252" "ja_JP.UTF-8 932"; do
   read -r locale codePage <<<"$run"
   echo "Windows tests under Wine, ANSI code page $codePage ($locale)"
   LC_ALL="$locale" PELORIX_EXPECTED_ACP="$codePage" \
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE e2e
 done
+
+echo "Pelorix.exe end to end under Wine"
+ctest --test-dir "$build" --output-on-failure -L e2e
+
+scripts/package-windows.sh "$build"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+tests/windows/check_package.sh "dist/Pelorix-$version-win64.zip"
 
 echo "Windows tests under Wine: $(($(date +%s) - started)) s"
