@@ -30,7 +30,8 @@ import subprocess
 import sys
 import time
 
-from wine_desktop import SKIP, Failed, Skip, WineDesktop, require_tools, wait_for, windows_path
+from wine_desktop import (FONT, SKIP, Failed, Skip, WineDesktop, require_tools, wait_for,
+                          windows_path)
 
 CAPTION = 'Pelorix Ver.2.21'
 # The notices, the question and the error box.
@@ -40,11 +41,12 @@ BOX = 'Pelorix'
 MEMO1, IMAGE1, BUTTON2, EDIT1, BUTTON3, EDIT2, LABEL1, EDIT3, BUTTON1, BUTTON4, BUTTON5, LABEL2, \
     EDIT4, BUTTON6 = range(100, 114)
 
-LINES = [('図面番号 A-102 配管平面図', [10, 10, 190, 10, 190, 30, 10, 30]),
-         ('Ω 25m3/h', [10.5, 40, 120, 40.5, 120, 60, 10, 60]),
-         ('café', [10, 70, 80, 70, 80, 90, 10, 90])]
-RECORDS = ('1: 図面番号 A-102 配管平面図: (10,10),(190,10),(190,30),(10,30)\r\n'
-           '2: Ω 25m3/h: (11,40),(120,41),(120,60),(10,60)\r\n')
+# The snip's lines, with the boxes the scripted engine gives for them.
+LINES = [('図面番号 A-102 配管平面図', [8, 8, 208, 8, 208, 32, 8, 32]),
+         ('Ω 25m3/h', [8.5, 38, 88, 38.5, 88, 62, 8, 62]),
+         ('café', [8, 68, 46, 68, 46, 92, 8, 92])]
+RECORDS = ('1: 図面番号 A-102 配管平面図: (8,8),(208,8),(208,32),(8,32)\r\n'
+           '2: Ω 25m3/h: (9,38),(88,39),(88,62),(8,62)\r\n')
 MODEL_KEY = 'e2e-model-key-0123456789abcdef01'
 
 
@@ -58,11 +60,13 @@ def check(condition, message):
 
 
 def make_picture(path, width, height):
-    """A snip of a few dark bars on white, as ImageMagick writes it."""
-    subprocess.run(['convert', '-size', '%dx%d' % (width, height), 'xc:white', '-fill', '#203040',
-                    '-draw', 'rectangle 10,10 %d,30' % (width * 2 // 3), '-draw',
-                    'rectangle 10,40 %d,60' % (width // 2), '-type', 'TrueColor',
-                    'BMP3:' + path if path.endswith('.bmp') else path], check=True)
+    """A snip of the three lines, as ImageMagick writes it (cut to the size)."""
+    command = ['convert', '-size', '%dx%d' % (width, height), 'xc:white', '-font', FONT,
+               '-pointsize', '16', '-fill', '#202830']
+    for number, (text, _) in enumerate(LINES):
+        command += ['-annotate', '+12+%d' % (26 + 30 * number), text]
+    command += ['-type', 'TrueColor', 'BMP3:' + path if path.endswith('.bmp') else path]
+    subprocess.run(command, check=True)
 
 
 def pixels(path):
@@ -123,7 +127,7 @@ def check_outputs(program, width, height):
         records = file.read()
     check(records.startswith(RECORDS.encode('cp932')),
           'result.txt is not the records in code page 932: %r' % records)
-    check(re.fullmatch(rb'3: caf.+: \(10,70\),\(80,70\),\(80,90\),\(10,90\)\r\n',
+    check(re.fullmatch(rb'3: caf.+: \(8,68\),\(46,68\),\(46,92\),\(8,92\)\r\n',
                        records[len(RECORDS.encode('cp932')):]) is not None,
           'the third record is wrong: %r' % records)
     with open(program.path('result.dxf'), 'rb') as file:
@@ -196,7 +200,7 @@ def paste(desktop, program, window, work, screenshot):
     program.wait_results()
     check_outputs(program, 300, 120)
     state = desktop.wait_state('the run to end', CAPTION, lambda s: s.by_id(BUTTON2).enabled)
-    check(state.by_id(MEMO1).text.startswith('1: 図面番号 A-102 配管平面図: (10,10)'),
+    check(state.by_id(MEMO1).text.startswith('1: 図面番号 A-102 配管平面図: (8,8)'),
           'the memo does not list the records: %r' % state.by_id(MEMO1).text[:80])
     check(state.by_id(EDIT2).text == 'CAD 上に表示できない文字が含まれている行= 3',
           'the status line reads %r' % state.by_id(EDIT2).text)
