@@ -1,55 +1,20 @@
+#include "Cp932.h"
 #include "Platform.h"
 #include "Utf.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <sys/stat.h>
-#include <ctime>
-#include <fstream>
 #include <unistd.h>
 #include <vector>
 
 namespace Platform {
 namespace {
-
-static_assert(std::endian::native == std::endian::little, "UTF-16LE is the native char16_t order");
-
-// One iconv conversion descriptor, closed on every path.
-class Iconv {
-public:
-  Iconv(const char *to, const char *from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw std::runtime_error(std::string("No converter from ") + from + " to " + to);
-  }
-  ~Iconv() { iconv_close(cd_); }
-  Iconv(const Iconv &) = delete;
-  Iconv &operator=(const Iconv &) = delete;
-
-  // Converts as much as it can; returns false at an input it cannot convert.
-  bool Convert(const char *&in, std::size_t &inLeft, std::string &out) {
-    char buffer[4096];
-    while (inLeft > 0) {
-      char *outPtr = buffer;
-      std::size_t outLeft = sizeof buffer;
-      std::size_t rc = iconv(cd_, const_cast<char **>(&in), &inLeft, &outPtr, &outLeft);
-      out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-      if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        return false;
-      }
-    }
-    return true;
-  }
-
-private:
-  iconv_t cd_;
-};
 
 class PosixLibrary final : public DynamicLibrary {
 public:
@@ -102,43 +67,15 @@ unsigned OutputCodePage() {
   return 932;
 }
 
+// glibc's converter writes "?" where Windows writes a best-fit character
+// (é as e, µ as μ): the files are made for Windows programs, so they are
+// written as Windows writes them.
 std::string EncodeCp932(std::u16string_view text) {
-  Iconv converter("CP932", "UTF-16LE");
-  std::string out;
-  const char *in = reinterpret_cast<const char *>(text.data());
-  std::size_t inLeft = text.size() * sizeof(char16_t);
-  while (!converter.Convert(in, inLeft, out)) {
-    // A character the code page lacks: "?" stands in for it, a surrogate pair
-    // or a lone surrogate alike.
-    out.push_back('?');
-    std::size_t step = 2;
-    char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(in[0]) |
-                                          static_cast<unsigned char>(in[1]) << 8);
-    if (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 4) {
-      char16_t next = static_cast<char16_t>(static_cast<unsigned char>(in[2]) |
-                                            static_cast<unsigned char>(in[3]) << 8);
-      if (next >= 0xDC00 && next <= 0xDFFF)
-        step = 4;
-    }
-    in += step;
-    inLeft -= step;
-  }
-  return out;
+  return Cp932Table::Encode(text);
 }
 
 std::u16string DecodeCp932(std::string_view bytes) {
-  Iconv converter("UTF-16LE", "CP932");
-  std::string out;
-  const char *in = bytes.data();
-  std::size_t inLeft = bytes.size();
-  while (!converter.Convert(in, inLeft, out)) {
-    out.append("\xFD\xFF", 2); // U+FFFD for a byte that starts no character
-    ++in;
-    --inLeft;
-  }
-  std::u16string text(out.size() / 2, u'\0');
-  std::memcpy(text.data(), out.data(), text.size() * 2);
-  return text;
+  return Cp932Table::Decode(bytes);
 }
 
 std::string EncodeForOutput(std::u16string_view text) {
@@ -218,6 +155,9 @@ char16_t DecimalSeparator() {
 
 LocalDateTime LocalNow() {
   const std::time_t now = std::time(nullptr);
+  // Unlike localtime, localtime_r need not look at the time zone again: a TZ
+  // set after the first call would be ignored.
+  tzset();
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
@@ -245,10 +185,6 @@ std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &
     return nullptr;
   return std::make_shared<PosixLibrary>(handle);
 }
-
-void ShowInFileManager(std::u16string_view, std::u16string_view) {}
-
-void OpenInFileManager(std::u16string_view) {}
 
 bool CallGuarded(void (*function)(void *), void *context) {
   function(context);

@@ -10,5 +10,8 @@ cmake --build build-asan -j"$(nproc)"
 # Leaks count too. (strict_string_checks stays off: libxkbcommon-x11, which the
 # end-to-end test's window loads, hands strndup a length past its string.)
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
+# Leaks inside system libraries, which we cannot mend, are listed in
+# lsan-suppressions.txt; every other leak fails its test.
+export LSAN_OPTIONS="suppressions='$PWD/scripts/lsan-suppressions.txt'"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)" "$@"

@@ -1,7 +1,9 @@
 #include "Platform.h"
+#include "PlatformChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -17,6 +19,7 @@ struct Cp932Case {
   std::string bytes;
 };
 
+// Texts that come back as they were written.
 class Cp932 : public testing::TestWithParam<Cp932Case> {};
 
 TEST_P(Cp932, EncodesAndDecodes) {
@@ -24,19 +27,96 @@ TEST_P(Cp932, EncodesAndDecodes) {
   EXPECT_EQ(Platform::DecodeCp932(GetParam().bytes), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Cp932,
-                         testing::Values(Cp932Case{u"", ""}, Cp932Case{u"A-102 1:50", "A-102 1:50"},
-                                         Cp932Case{u"配管", "\x94\x7a\x8a\xc7"},
-                                         Cp932Case{u"ｱｲ", "\xb1\xb2"},
-                                         Cp932Case{u"ひらカナ", "\x82\xd0\x82\xe7\x83\x4a\x83\x69"},
-                                         Cp932Case{u"φ２５", "\x83\xd3\x82\x51\x82\x54"},
-                                         Cp932Case{u"①", "\x87\x40"}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Cp932,
+    testing::Values(Cp932Case{u"", ""}, Cp932Case{u"A-102 1:50", "A-102 1:50"},
+                    Cp932Case{u"配管", "\x94\x7a\x8a\xc7"}, Cp932Case{u"ｱｲ", "\xb1\xb2"},
+                    Cp932Case{u"ひらカナ", "\x82\xd0\x82\xe7\x83\x4a\x83\x69"},
+                    Cp932Case{u"φ２５", "\x83\xd3\x82\x51\x82\x54"}, Cp932Case{u"①", "\x87\x40"},
+                    Cp932Case{u"東京都 配管図 第3版", "\x93\x8c\x8b\x9e\x93\x73 \x94\x7a\x8a\xc7"
+                                                      "\x90\x7d \x91\xe6\x33\x94\xc5"},
+                    // Half-width katakana with their sound marks.
+                    Cp932Case{u"ｶﾞｲｼﾞ｡", "\xb6\xde\xb2\xbc\xde\xa1"},
+                    // NEC's row 13: circled numbers, Roman numerals, units, ㈱, ∮.
+                    Cp932Case{u"①Ⅰ㍉㈱∮", "\x87\x40\x87\x54\x87\x5f\x87\x8a\x87\x93"},
+                    // IBM's extensions, as Windows writes them.
+                    Cp932Case{u"髙﨑纊ⅰ￤", "\xfb\xfc\xfa\xb1\xfa\x5c\xfa\x40\xfa\x55"},
+                    // The user-defined area and the bytes Windows gives private characters.
+                    Cp932Case{u"\uE000\uE757", "\xf0\x40\xf9\xfc"},
+                    Cp932Case{u"\u0080\uF8F0\uF8F1\uF8F3", "\x80\xa0\xfd\xff"}));
+
+// Characters the code page lacks: a best-fit character where Windows has one,
+// else "?"; duplicates of the NEC and IBM extensions written the one way
+// Windows writes them.
+class Cp932Writes : public testing::TestWithParam<Cp932Case> {};
+
+TEST_P(Cp932Writes, AsWindowsDoes) {
+  EXPECT_EQ(Platform::EncodeCp932(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Cp932Writes,
+    testing::Values(Cp932Case{u"café ü", "cafe u"}, Cp932Case{u"© ®", "c R"},
+                    Cp932Case{u"m² m³", "m2 m3"},
+                    Cp932Case{u"µm", "\x83\xca"
+                                     "m"},
+                    Cp932Case{u"A·B", "A\x81\x45"
+                                      "B"},
+                    Cp932Case{u"«»", "\x81\xe1\x81\xe2"}, Cp932Case{u"¥100", "\\100"},
+                    Cp932Case{u"ÀÉÎÕÜ ß", "AEIOU s"}, Cp932Case{u"ゔ", "\x83\x94"},
+                    // No best fit: the wave dash, the euro sign, the replacement character.
+                    Cp932Case{u"\u301C€\uFFFD", "???"},
+                    // Each half of a surrogate pair is a "?", and so is a lone one.
+                    Cp932Case{u"😀", "??"},
+                    Cp932Case{u"A\xD800"
+                              u"B\xDC00",
+                              "A?B?"},
+                    Cp932Case{u"∵¬￢", "\x81\xe6\x81\xca\x81\xca"},
+                    Cp932Case{u"Ⅰ№", "\x87\x54\x87\x82"}));
+
+// Bytes that do not come back as they were read.
+class Cp932Reads : public testing::TestWithParam<Cp932Case> {};
+
+TEST_P(Cp932Reads, AsWindowsDoes) {
+  EXPECT_EQ(Platform::DecodeCp932(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Cp932Reads,
+    testing::Values(
+        // NEC's selection of IBM's extensions and IBM's duplicates of NEC's row 13.
+        Cp932Case{u"纊∵￢", "\xed\x40\x87\x9a\xfa\x54"},
+        // A lead byte with nothing after it, or with a byte that makes no character.
+        Cp932Case{u"A\u30FB", "A\x81"},
+        Cp932Case{u"\u30FBA", "\x81\x20"
+                              "A"},
+        Cp932Case{u"\u30FB\u30FB", "\x85\x40\x81\x7f"},
+        // A NUL is never taken as a trail byte.
+        Cp932Case{std::u16string(u"\u30FB\0A", 3), std::string("\x81\0A", 3)}));
+
+TEST(Cp932, EveryCharacterOfTheCodePageSurvivesARoundTrip) {
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead == 0xA0)
+      lead = 0xE0;
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::u16string text = Platform::DecodeCp932(bytes);
+      ASSERT_EQ(text.size(), 1u) << std::hex << lead << trail;
+      EXPECT_EQ(Platform::DecodeCp932(Platform::EncodeCp932(text)), text)
+          << std::hex << lead << trail;
+    }
+  }
+}
 
 TEST(Cp932, CharactersTheCodePageLacksDoNotSurvive) {
   // The yen sign and the wave dash are mapped to look-alikes that come back as
   // other characters.
   for (std::u16string text : {u"café", u"😀", u"\xD800", u"¥", u"\u301C"})
     EXPECT_NE(Platform::DecodeCp932(Platform::EncodeCp932(text)), text);
+}
+
+TEST(Platform, LocalNowIsTheCLibrarysLocalTime) {
+  ExpectLocalNowIs([](std::time_t now) { return *std::localtime(&now); });
 }
 
 std::string Read(const fs::path &file) {
@@ -67,6 +147,18 @@ TEST(ReplaceFileContents, FailureCarriesTheSystemText) {
     EXPECT_FALSE(std::string(failure.what()).empty());
   }
   EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(ReadFileContents, ReadsEveryByte) {
+  const fs::path file =
+      fs::temp_directory_path() / ("pelorix-read-" + std::to_string(std::random_device{}()));
+  // Larger than one read, with NULs and bytes of every value.
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i)
+    bytes.push_back(static_cast<char>(i * 7));
+  std::ofstream(file, std::ios::binary) << bytes;
+  EXPECT_EQ(Platform::ReadFileContents(file), bytes);
+  fs::remove(file);
 }
 
 TEST(Platform, ExecutablePathIsThisTest) {

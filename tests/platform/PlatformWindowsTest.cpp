@@ -3,6 +3,7 @@
 // the system's error texts, and library loading. These tests run once per ANSI
 // code page (1252, 932, and 65001 through a UTF-8 manifest).
 #include "Platform.h"
+#include "PlatformChecks.h"
 
 #include <windows.h>
 
@@ -44,29 +45,6 @@ std::string Read(const fs::path &file) {
   return content.str();
 }
 
-class TestFolder {
-public:
-  TestFolder()
-      : path_(fs::temp_directory_path() /
-              ("pelorix-windows-" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
-  }
-  ~TestFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TestFolder(const TestFolder &) = delete;
-  TestFolder &operator=(const TestFolder &) = delete;
-  const fs::path &Path() const { return path_; }
-  std::size_t FileCount() const {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(path_), fs::directory_iterator()));
-  }
-
-private:
-  fs::path path_;
-};
-
 // A handle held open by "another program" for the length of a test.
 class HeldFile {
 public:
@@ -103,14 +81,17 @@ struct AnsiCodePageCase {
   std::string saved;         // "配管 café" and CR LF
   std::string withoutBom;    // bytes of "配管 café" in the code page
   std::u16string readAsText; // those bytes as the system reads them
+  std::string console;       // "配管 café" on the console
 };
 
 const std::map<unsigned, AnsiCodePageCase> ansiCodePages = {
-    {932, {"\x94\x7a\x8a\xc7 cafe\r\n", "\x94\x7a\x8a\xc7 cafe", u"配管 cafe"}},
-    {1252, {"?? caf\xE9\r\n", "caf\xE9", u"café"}},
+    {932,
+     {"\x94\x7a\x8a\xc7 cafe\r\n", "\x94\x7a\x8a\xc7 cafe", u"配管 cafe", "\x94\x7a\x8a\xc7 cafe"}},
+    {1252, {"?? caf\xE9\r\n", "caf\xE9", u"café", "?? caf\xE9"}},
     {65001,
      {"\xEF\xBB\xBF\xE9\x85\x8D\xE7\xAE\xA1 caf\xC3\xA9\r\n",
-      "\xE9\x85\x8D\xE7\xAE\xA1 caf\xC3\xA9", u"配管 café"}},
+      "\xE9\x85\x8D\xE7\xAE\xA1 caf\xC3\xA9", u"配管 café",
+      "\xE9\x85\x8D\xE7\xAE\xA1 caf\xC3\xA9"}},
 };
 
 class AnsiCodePage : public testing::Test {
@@ -143,6 +124,10 @@ TEST_F(AnsiCodePage, FilesAreWrittenInIt) {
 
 TEST_F(AnsiCodePage, FilesWithoutByteOrderMarkAreReadInIt) {
   EXPECT_EQ(Platform::DecodeWithoutBom(expected->withoutBom), expected->readAsText);
+}
+
+TEST_F(AnsiCodePage, ConsoleTextIsInIt) {
+  EXPECT_EQ(Platform::ConsoleText(u"配管 café"), expected->console);
 }
 
 // The other program's handle: reading with sharing as a viewer might, or
@@ -194,6 +179,78 @@ TEST(ReplaceFileContents, AMissingFolderFailsWithTheSystemsText) {
   } catch (const Platform::SaveFailure &failure) {
     EXPECT_EQ(failure.what(), SystemText(ERROR_PATH_NOT_FOUND));
   }
+}
+
+TEST(ReadFileContents, FailsWithTheSystemsText) {
+  TestFolder folder;
+  EXPECT_EQ(ReadFailureText(folder.Path() / "ReadMe.txt"), SystemText(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(ReadFailureText(folder.Path() / "no-such-folder" / "ReadMe.txt"),
+            SystemText(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(ReadFailureText(folder.Path()), SystemText(ERROR_ACCESS_DENIED));
+}
+
+// The user's own decimal separator, set as the regional settings set it, and
+// put back afterwards.
+class UserDecimalSeparator {
+public:
+  explicit UserDecimalSeparator(const wchar_t *separator) {
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, old_, 8);
+    set_ = SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator) != 0;
+  }
+  ~UserDecimalSeparator() {
+    if (set_)
+      SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, old_);
+  }
+  UserDecimalSeparator(const UserDecimalSeparator &) = delete;
+  UserDecimalSeparator &operator=(const UserDecimalSeparator &) = delete;
+  bool IsSet() const { return set_; }
+
+private:
+  wchar_t old_[8] = {};
+  bool set_ = false;
+};
+
+TEST(DecimalSeparator, IsTheUsersRegionalSetting) {
+  for (const char16_t separator : {u',', u'.'}) {
+    const wchar_t text[] = {static_cast<wchar_t>(separator), L'\0'};
+    const UserDecimalSeparator user(text);
+    ASSERT_TRUE(user.IsSet());
+    EXPECT_EQ(Platform::DecimalSeparator(), separator);
+  }
+}
+
+// The arguments of a program started with Japanese, accented and quoted
+// ones: the test starts itself once more, and the second run writes down
+// what it was given.
+TEST(CommandLineArguments, AreTheUtf16CommandLinesAfterTheProgram) {
+  if (const char *record = std::getenv("PELORIX_ARGUMENTS_RECORD")) {
+    std::ofstream out(record, std::ios::binary);
+    for (const std::u16string &argument : Platform::CommandLineArguments(0, nullptr)) {
+      const std::u8string utf8 = fs::path(argument).u8string();
+      out << std::string(utf8.begin(), utf8.end()) << '\n';
+    }
+    return;
+  }
+  TestFolder folder;
+  const fs::path record = folder.Path() / "arguments.txt";
+  std::wstring commandLine = L"\"" + Platform::ExecutablePath().wstring() +
+                             L"\" --gtest_filter=CommandLineArguments.* \"図面 1.png\" café "
+                             L"\"a \\\"quoted\\\" b\"";
+  ASSERT_TRUE(SetEnvironmentVariableW(L"PELORIX_ARGUMENTS_RECORD", record.c_str()));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                      nullptr, nullptr, &startup, &process);
+  SetEnvironmentVariableW(L"PELORIX_ARGUMENTS_RECORD", nullptr);
+  ASSERT_TRUE(started);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(Read(record), "--gtest_filter=CommandLineArguments.*\n"
+                          "\xE5\x9B\xB3\xE9\x9D\xA2 1.png\n"
+                          "caf\xC3\xA9\n"
+                          "a \"quoted\" b\n");
 }
 
 // What a closed library may raise: an access violation, or a C++ exception of
