@@ -4,7 +4,8 @@ Japanese locale (code page 932), with the scripted engine as oneocr.dll
 beside it. Several scenarios run one after another in one Wine session:
 
   start-up  the window appears with its caption, clamped onto the screen
-            from Left=-50 and Top=-10 in Pelorix.ini;
+            from Left=-50 and Top=-10 in Pelorix.ini; a click on the bare
+            surface asks for the clipboard's picture, one on a label does not;
   paste     a BMP on the X11 clipboard, Ctrl+V in the height factor field, a
             snapshot in Screenshots, Yes to the question; result.txt holds
             the engine's records as code page 932 bytes, result.dxf is whole;
@@ -170,6 +171,15 @@ def start_up(desktop, program):
           'Edit1 and Edit3 are not as created')
     check(not state.by_id(BUTTON3).visible, 'Button3 is visible')
     log('start-up: the window appeared in %.1f s at 0, 0' % (time.monotonic() - started))
+
+    # A click on a label is no click on the window's bare surface, which
+    # starts a capture: here the clipboard holds nothing.
+    desktop.click(window, 100, 12)
+    time.sleep(0.7)
+    check(not desktop.find('^%s$' % BOX), 'a click on a label started a capture')
+    desktop.click(window, 395, 25)
+    answer_box(desktop, '画像がありません。Snipping Toolで切り取ってください。')
+    log('start-up: a click on the bare surface asked the clipboard for a picture')
     return process, window
 
 
@@ -206,8 +216,9 @@ def paste(desktop, program, window, work, screenshot):
           'the status line reads %r' % state.by_id(EDIT2).text)
     log('paste: snapshot saved, question answered, records and drawing written')
     if screenshot:
-        desktop.run(['xdotool', 'mousemove', '1270', '790'])
-        time.sleep(0.5)
+        # The pointer away from the window, and time for the screen to show it.
+        desktop.run(['xdotool', 'mousemove', '--sync', '1270', '790'])
+        time.sleep(1)
         desktop.screenshot(screenshot, (state.left, state.top, state.right, state.bottom))
         log('screenshot: ' + screenshot)
 
