@@ -34,6 +34,11 @@ ChildWindow::ChildWindow(const CreateArgs &args)
   SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
+ChildWindow::~ChildWindow() {
+  if (IsWindow(handle_) && FromHandle(handle_) == this)
+    DestroyWindow(handle_);
+}
+
 ChildWindow *ChildWindow::FromHandle(HWND control) {
   return reinterpret_cast<ChildWindow *>(GetWindowLongPtrW(control, GWLP_USERDATA));
 }
@@ -188,11 +193,6 @@ const wchar_t *PictureClass(WNDPROC windowProc) {
 PictureBox::PictureBox(const CreateArgs &args)
     : ChildWindow({args.parent, args.id, PictureClass(WindowProc), WS_VISIBLE, 0, u""}),
       background_(SolidBrush(args.background)) {}
-
-PictureBox::~PictureBox() {
-  // The control may outlive this wrapper by a moment; it must not paint with it.
-  SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
-}
 
 void PictureBox::Show(const Picture &picture) {
   picture_ = picture;

@@ -22,8 +22,8 @@
 // const std::exception_ptr * of the failure.
 constexpr UINT WM_CONTROL_FAILURE = WM_APP + 1;
 
-// A child control of the window. Child windows are destroyed with their
-// parent; the wrapper must live as long as its control.
+// A child control of the window. The control goes with its parent, or with
+// its wrapper, whichever goes first.
 class ChildWindow {
 public:
   struct CreateArgs {
@@ -36,7 +36,8 @@ public:
   };
 
   explicit ChildWindow(const CreateArgs &args);
-  virtual ~ChildWindow() = default;
+  // Destroys the control when its parent has not done so already.
+  virtual ~ChildWindow();
   ChildWindow(const ChildWindow &) = delete;
   ChildWindow &operator=(const ChildWindow &) = delete;
 
@@ -138,7 +139,6 @@ public:
     COLORREF background = 0;
   };
   explicit PictureBox(const CreateArgs &args);
-  ~PictureBox() override;
 
   // Shows a copy of the picture and paints it at once.
   void Show(const Picture &picture);
