@@ -1,100 +1,106 @@
 #include "IniFile.h"
 
 #include "Failure.h"
+#include "Messages.h"
+#include "PathText.h"
 #include "Platform.h"
-
-#include <QByteArrayView>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStringDecoder>
+#include "Text.h"
+#include "TextFile.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+
+// The file is edited in its own code units, so that every line but the one
+// written keeps its bytes: chars for an 8-bit file, char16_t for UTF-16.
 
 namespace {
 
-constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+template <typename Unit> using Text = std::basic_string<Unit>;
+template <typename Unit> using View = std::basic_string_view<Unit>;
 
 // Where a key stands in the file, or where it would go.
 struct KeyPlace {
   bool sectionFound = false;
   bool keyFound = false;
   // The key's value without the blanks around it.
-  qsizetype valueBegin = 0;
-  qsizetype valueEnd = 0;
+  std::size_t valueBegin = 0;
+  std::size_t valueEnd = 0;
   // The section found without the key: the key goes after the section's last
   // non-blank line, which may be the file's last line without a line end.
-  qsizetype insertAt = 0;
+  std::size_t insertAt = 0;
   bool insertNeedsLineEnd = false;
   // Neither found: whether the file's last line holds anything but blanks.
   bool lastLineFilled = false;
 };
 
-bool IsBlank(char c) {
+template <typename Unit> bool IsBlank(Unit c) {
   return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+template <typename Unit> Unit AsciiLower(Unit c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<Unit>(c - 'A' + 'a') : c;
 }
 
-// Names are ASCII; other bytes must match exactly, whatever code page they are in.
-bool SameName(QByteArrayView a, QByteArrayView b) {
+// Names are ASCII; other units must match exactly, whatever code page they are in.
+template <typename Unit> bool SameName(View<Unit> a, View<Unit> b) {
   if (a.size() != b.size())
     return false;
-  for (qsizetype i = 0; i < a.size(); ++i)
+  for (std::size_t i = 0; i < a.size(); ++i)
     if (AsciiLower(a[i]) != AsciiLower(b[i]))
       return false;
   return true;
 }
 
-QByteArrayView TrimBlanks(QByteArrayView text) {
-  while (!text.isEmpty() && IsBlank(text.front()))
-    text = text.sliced(1);
-  while (!text.isEmpty() && IsBlank(text.back()))
-    text.chop(1);
+template <typename Unit> View<Unit> TrimBlanks(View<Unit> text) {
+  while (!text.empty() && IsBlank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back()))
+    text.remove_suffix(1);
   return text;
 }
 
-// Lines end at CR LF, LF or CR. A UTF-8 byte-order mark in front belongs to no
-// line, so that a file saved by an editor that adds one still reads.
-KeyPlace FindKey(const QByteArray &bytes, QByteArrayView section, QByteArrayView key) {
+// Lines end at CR LF, LF or CR; they start at start, past a byte-order mark.
+template <typename Unit>
+KeyPlace FindKey(View<Unit> all, std::size_t start, View<Unit> section, View<Unit> key) {
   KeyPlace place;
-  const QByteArrayView all(bytes);
   bool inSection = false;
-  qsizetype pos = all.startsWith(Utf8Bom) ? Utf8Bom.size() : 0;
+  std::size_t pos = start;
   while (pos < all.size()) {
-    qsizetype end = pos;
+    std::size_t end = pos;
     while (end < all.size() && all[end] != '\r' && all[end] != '\n')
       ++end;
-    qsizetype next = end;
+    std::size_t next = end;
     if (next < all.size() && all[next] == '\r')
       ++next;
     if (next < all.size() && all[next] == '\n')
       ++next;
 
-    const QByteArrayView text = all.sliced(pos, end - pos);
-    const QByteArrayView trimmed = TrimBlanks(text);
-    place.lastLineFilled = !trimmed.isEmpty();
-    const qsizetype close = trimmed.startsWith('[') ? trimmed.indexOf(']') : -1;
-    if (close > 0) {
+    const View<Unit> text = all.substr(pos, end - pos);
+    const View<Unit> trimmed = TrimBlanks(text);
+    place.lastLineFilled = !trimmed.empty();
+    const std::size_t close =
+        !trimmed.empty() && trimmed.front() == '[' ? trimmed.find(Unit(']')) : View<Unit>::npos;
+    if (close != View<Unit>::npos && close > 0) {
       if (inSection)
         return place; // the end of the first matching section
-      inSection = SameName(TrimBlanks(trimmed.sliced(1, close - 1)), section);
+      inSection = SameName(TrimBlanks(trimmed.substr(1, close - 1)), section);
       if (inSection) {
         place.sectionFound = true;
         place.insertAt = next;
         place.insertNeedsLineEnd = next == end;
       }
-    } else if (inSection && !trimmed.isEmpty()) {
+    } else if (inSection && !trimmed.empty()) {
       place.insertAt = next;
       place.insertNeedsLineEnd = next == end;
-      const qsizetype equals = text.indexOf('=');
-      if (equals >= 0 && SameName(TrimBlanks(text.first(equals)), key)) {
-        const QByteArrayView value = TrimBlanks(text.sliced(equals + 1));
+      const std::size_t equals = text.find(Unit('='));
+      if (equals != View<Unit>::npos && SameName(TrimBlanks(text.substr(0, equals)), key)) {
+        const View<Unit> value = TrimBlanks(text.substr(equals + 1));
         place.keyFound = true;
-        place.valueBegin = value.data() - all.data();
+        place.valueBegin = static_cast<std::size_t>(value.data() - all.data());
         place.valueEnd = place.valueBegin + value.size();
         return place;
       }
@@ -105,75 +111,78 @@ KeyPlace FindKey(const QByteArray &bytes, QByteArrayView section, QByteArrayView
 }
 
 // The line end the file already uses; CR LF for a new file.
-QByteArray LineEnd(const QByteArray &bytes) {
-  const qsizetype at = bytes.indexOf('\n');
-  const qsizetype cr = bytes.indexOf('\r');
-  if (cr >= 0 && (at < 0 || cr < at))
-    return cr + 1 < bytes.size() && bytes[cr + 1] == '\n' ? QByteArray("\r\n") : QByteArray("\r");
-  return at >= 0 ? QByteArray("\n") : QByteArray("\r\n");
+template <typename Unit> Text<Unit> LineEnd(View<Unit> all) {
+  const std::size_t lf = all.find(Unit('\n'));
+  const std::size_t cr = all.find(Unit('\r'));
+  const Text<Unit> crLf{Unit('\r'), Unit('\n')};
+  if (cr != View<Unit>::npos && (lf == View<Unit>::npos || cr < lf))
+    return cr + 1 < all.size() && all[cr + 1] == '\n' ? crLf : Text<Unit>(1, Unit('\r'));
+  return lf != View<Unit>::npos ? Text<Unit>(1, Unit('\n')) : crLf;
 }
 
 // The line end that stops just before position at.
-QByteArray LineEndBefore(const QByteArray &bytes, qsizetype at) {
-  if (at >= 2 && bytes[at - 2] == '\r' && bytes[at - 1] == '\n')
-    return QByteArray("\r\n");
-  return QByteArray(1, bytes[at - 1]);
+template <typename Unit> Text<Unit> LineEndBefore(View<Unit> all, std::size_t at) {
+  if (at >= 2 && all[at - 2] == '\r' && all[at - 1] == '\n')
+    return {Unit('\r'), Unit('\n')};
+  return Text<Unit>(1, all[at - 1]);
 }
 
-QString FullNativePath(const QString &path) {
-  return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
+// Changes or adds the key in the file's units; start is where its lines begin.
+template <typename Unit>
+void EditKey(Text<Unit> &all, std::size_t start, const Text<Unit> &section, const Text<Unit> &key,
+             Text<Unit> value) {
+  // A value is one line: a line break in it would cut the file's structure.
+  for (Unit &c : value)
+    if (c == '\r' || c == '\n')
+      c = ' ';
+  const Text<Unit> lineEnd = LineEnd<Unit>(all);
+  const Text<Unit> keyLine = key + Unit('=') + value;
 
-[[noreturn]] void ThrowCannotCreate(const QString &path, const QString &reason) {
-  throw Platform::Failure(QStringLiteral("ファイル \"%1\" を作成できません。%2")
-                              .arg(FullNativePath(path), reason)
-                              .toStdString());
-}
-
-std::optional<QByteArray> ReadBytes(const QString &path, QString *error = nullptr) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error)
-      *error = file.errorString();
-    return std::nullopt;
+  const KeyPlace place = FindKey<Unit>(all, start, section, key);
+  if (place.keyFound) {
+    all.replace(place.valueBegin, place.valueEnd - place.valueBegin, value);
+  } else if (place.sectionFound) {
+    // The key line ends the way the line before it does: a lone CR before a
+    // blank line's LF would join it into one line end and lose that line.
+    Text<Unit> line = keyLine;
+    if (place.insertNeedsLineEnd)
+      line = lineEnd + line + lineEnd;
+    else
+      line += LineEndBefore<Unit>(all, place.insertAt);
+    all.insert(place.insertAt, line);
+  } else {
+    const bool hasLines = all.size() > start;
+    if (hasLines && all.back() != '\n' && all.back() != '\r')
+      all += lineEnd;
+    if (place.lastLineFilled)
+      all += lineEnd; // a blank line between sections
+    all += Unit('[') + section + Unit(']') + lineEnd + keyLine + lineEnd;
   }
-  return file.readAll();
 }
 
-// Values the user typed are stored as UTF-8; older files may hold values in
-// the system's code page.
-QString DecodeValue(QByteArrayView bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8,
-                      QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-  QString text = utf8.decode(bytes);
-  if (!utf8.hasError())
-    return text;
-  return QString::fromStdU16String(Platform::DecodeWithoutBom(
-      std::string_view(bytes.data(), static_cast<size_t>(bytes.size()))));
-}
-
-std::optional<std::int32_t> ParseInteger(QByteArrayView text) {
+// Whole numbers in the form the Windows INI functions read them.
+template <typename Unit> std::optional<std::int32_t> ParseInteger(View<Unit> text) {
   int base = 10;
   bool negative = false;
-  if (text.startsWith("0x") || text.startsWith("0X")) {
+  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     base = 16;
-    text = text.sliced(2);
-  } else if (text.startsWith('$')) {
+    text.remove_prefix(2);
+  } else if (!text.empty() && text[0] == '$') {
     base = 16;
-    text = text.sliced(1);
-  } else if (text.startsWith('-') || text.startsWith('+')) {
-    negative = text.front() == '-';
-    text = text.sliced(1);
+    text.remove_prefix(1);
+  } else if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
   }
-  if (text.isEmpty())
+  if (text.empty())
     return std::nullopt;
   std::int64_t magnitude = 0;
-  for (const char c : text) {
+  for (const Unit c : text) {
     int digit = -1;
     if (c >= '0' && c <= '9')
-      digit = c - '0';
+      digit = static_cast<int>(c - '0');
     else if (base == 16 && AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f')
-      digit = AsciiLower(c) - 'a' + 10;
+      digit = static_cast<int>(AsciiLower(c) - 'a') + 10;
     if (digit < 0)
       return std::nullopt;
     magnitude = magnitude * base + digit;
@@ -186,82 +195,136 @@ std::optional<std::int32_t> ParseInteger(QByteArrayView text) {
   return static_cast<std::int32_t>(value);
 }
 
-std::optional<QByteArray> RawValue(const QString &path, const QString &section,
-                                   const QString &key) {
-  const std::optional<QByteArray> bytes = ReadBytes(path);
+// An 8-bit file: names and values written as UTF-8, a UTF-8 byte-order mark
+// in front belongs to no line, values read by the one text decoder.
+struct ByteFile {
+  using Unit = char;
+  std::string units;
+  std::size_t start = 0;
+
+  explicit ByteFile(std::string bytes) : units(std::move(bytes)) {
+    start = units.starts_with(Utf8Bom) ? Utf8Bom.size() : 0;
+  }
+  static std::string Encode(std::u16string_view text) { return ToUtf8(text); }
+  static std::u16string Decode(std::string_view value) { return DecodeUtf8OrCodePage(value); }
+  std::string Bytes() const { return units; }
+};
+
+// A UTF-16 file, as the Windows INI functions write one: its byte-order mark
+// says the byte order, and an odd byte at the end is kept as it was.
+struct Utf16File {
+  using Unit = char16_t;
+  bool bigEndian;
+  std::u16string units;
+  std::string oddByte;
+  std::size_t start = 0;
+
+  Utf16File(std::string_view bytes, bool bigEndian_)
+      : bigEndian(bigEndian_), units(Utf16Units(bytes.substr(2), bigEndian_)) {
+    if (bytes.size() % 2 != 0)
+      oddByte = bytes.substr(bytes.size() - 1);
+  }
+  static std::u16string Encode(std::u16string_view text) { return std::u16string(text); }
+  static std::u16string Decode(std::u16string_view value) { return ReplaceLoneSurrogates(value); }
+  std::string Bytes() const {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : units) {
+      const char high = static_cast<char>(unit >> 8);
+      const char low = static_cast<char>(unit & 0xFF);
+      bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes + oddByte;
+  }
+};
+
+// Calls action with the file's content in its own code units.
+template <typename Action> auto WithFile(std::string bytes, Action &&action) {
+  if (bytes.starts_with("\xFF\xFE"))
+    return action(Utf16File(bytes, false));
+  if (bytes.starts_with("\xFE\xFF"))
+    return action(Utf16File(bytes, true));
+  return action(ByteFile(std::move(bytes)));
+}
+
+std::optional<std::string> ReadIfPossible(const std::filesystem::path &path) {
+  try {
+    return Platform::ReadFileContents(path);
+  } catch (const Platform::ReadFailure &) {
+    return std::nullopt;
+  }
+}
+
+[[noreturn]] void ThrowCannotCreate(const std::filesystem::path &path, const char *reason) {
+  throw Failure(Messages::CannotCreateFile(FullPathText(path), ToUtf16(reason)));
+}
+
+// A key's value as text and, when it is one, as a whole number.
+struct Value {
+  std::u16string text;
+  std::optional<std::int32_t> number;
+};
+
+// The value of the key; nothing when the file or the key is missing.
+std::optional<Value> ReadValue(const std::filesystem::path &path, std::u16string_view section,
+                               std::u16string_view key) {
+  std::optional<std::string> bytes = ReadIfPossible(path);
   if (!bytes)
     return std::nullopt;
-  const KeyPlace place = FindKey(*bytes, section.toUtf8(), key.toUtf8());
-  if (!place.keyFound)
-    return std::nullopt;
-  return bytes->sliced(place.valueBegin, place.valueEnd - place.valueBegin);
+  return WithFile(std::move(*bytes), [&](auto file) -> std::optional<Value> {
+    using File = decltype(file);
+    using Unit = typename File::Unit;
+    const View<Unit> all(file.units);
+    const KeyPlace place = FindKey<Unit>(all, file.start, File::Encode(section), File::Encode(key));
+    if (!place.keyFound)
+      return std::nullopt;
+    const View<Unit> raw = all.substr(place.valueBegin, place.valueEnd - place.valueBegin);
+    return Value{File::Decode(raw), ParseInteger<Unit>(raw)};
+  });
 }
 
 } // namespace
 
-IniFile::IniFile(const QString &path) : path_(path) {}
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 
-QString IniFile::ReadString(const QString &section, const QString &key,
-                            const QString &defaultValue) const {
-  const std::optional<QByteArray> value = RawValue(path_, section, key);
-  return value ? DecodeValue(*value) : defaultValue;
+std::u16string IniFile::ReadString(std::u16string_view section, std::u16string_view key,
+                                   std::u16string_view defaultValue) const {
+  const std::optional<Value> value = ReadValue(path_, section, key);
+  return value ? value->text : std::u16string(defaultValue);
 }
 
-std::int32_t IniFile::ReadInteger(const QString &section, const QString &key,
+std::int32_t IniFile::ReadInteger(std::u16string_view section, std::u16string_view key,
                                   std::int32_t defaultValue) const {
-  const std::optional<QByteArray> value = RawValue(path_, section, key);
-  if (!value)
-    return defaultValue;
-  return ParseInteger(*value).value_or(defaultValue);
+  const std::optional<Value> value = ReadValue(path_, section, key);
+  return value ? value->number.value_or(defaultValue) : defaultValue;
 }
 
-void IniFile::WriteString(const QString &section, const QString &key, const QString &value) {
-  QByteArray bytes;
-  if (QFileInfo::exists(path_)) {
+void IniFile::WriteString(std::u16string_view section, std::u16string_view key,
+                          std::u16string_view value) {
+  std::string bytes;
+  std::error_code missing;
+  if (std::filesystem::exists(path_, missing)) {
     // Writing over a file we could not read would lose its other lines.
-    QString error;
-    std::optional<QByteArray> old = ReadBytes(path_, &error);
-    if (!old)
-      ThrowCannotCreate(path_, error);
-    bytes = std::move(*old);
+    try {
+      bytes = Platform::ReadFileContents(path_);
+    } catch (const Platform::ReadFailure &failure) {
+      ThrowCannotCreate(path_, failure.what());
+    }
   }
 
-  // A value is one line: a line break in it would cut the file's structure.
-  QByteArray valueBytes = value.toUtf8();
-  valueBytes.replace('\r', ' ').replace('\n', ' ');
-  const QByteArray sectionBytes = section.toUtf8();
-  const QByteArray keyBytes = key.toUtf8();
-  const QByteArray lineEnd = LineEnd(bytes);
-
-  const KeyPlace place = FindKey(bytes, sectionBytes, keyBytes);
-  if (place.keyFound) {
-    bytes.replace(place.valueBegin, place.valueEnd - place.valueBegin, valueBytes);
-  } else if (place.sectionFound) {
-    // The key line ends the way the line before it does: a lone CR before a
-    // blank line's LF would join it into one line end and lose that line.
-    QByteArray line = keyBytes + '=' + valueBytes;
-    if (place.insertNeedsLineEnd)
-      line = lineEnd + line + lineEnd;
-    else
-      line += LineEndBefore(bytes, place.insertAt);
-    bytes.insert(place.insertAt, line);
-  } else {
-    const bool hasLines = bytes.size() > (bytes.startsWith(Utf8Bom) ? Utf8Bom.size() : 0);
-    if (hasLines && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
-      bytes += lineEnd;
-    if (place.lastLineFilled)
-      bytes += lineEnd; // a blank line between sections
-    bytes += '[' + sectionBytes + ']' + lineEnd + keyBytes + '=' + valueBytes + lineEnd;
-  }
+  bytes = WithFile(std::move(bytes), [&](auto file) {
+    using File = decltype(file);
+    EditKey(file.units, file.start, File::Encode(section), File::Encode(key), File::Encode(value));
+    return file.Bytes();
+  });
 
   try {
-    Platform::ReplaceFileContents(QFileInfo(path_).absoluteFilePath().toStdU16String(),
-                                  std::string_view(bytes.constData(), bytes.size()));
+    Platform::ReplaceFileContents(path_, bytes);
   } catch (const Platform::SaveFailure &failure) {
-    ThrowCannotCreate(path_, QString::fromUtf8(failure.what()));
+    ThrowCannotCreate(path_, failure.what());
   }
 }
 
-void IniFile::WriteInteger(const QString &section, const QString &key, std::int32_t value) {
-  WriteString(section, key, QString::number(value));
+void IniFile::WriteInteger(std::u16string_view section, std::u16string_view key,
+                           std::int32_t value) {
+  WriteString(section, key, NumberText(value));
 }

@@ -2,25 +2,10 @@
 
 #include "Platform.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-namespace {
-
-QString ExecutableFile() {
-  return QString::fromStdU16String(Platform::ExecutablePath().generic_u16string());
+std::filesystem::path ProgramFolder() {
+  return Platform::ExecutablePath().parent_path();
 }
 
-} // namespace
-
-QString ProgramFolder() {
-  return QDir::toNativeSeparators(QFileInfo(ExecutableFile()).absolutePath() + QLatin1Char('/'));
-}
-
-QString SettingsFilePath() {
-  const QFileInfo executable(ExecutableFile());
-  const QString base = executable.suffix().isEmpty()
-                           ? executable.absoluteFilePath()
-                           : executable.absoluteFilePath().chopped(executable.suffix().size() + 1);
-  return QDir::toNativeSeparators(base + QStringLiteral(".ini"));
+std::filesystem::path SettingsFilePath() {
+  return std::filesystem::path(Platform::ExecutablePath()).replace_extension(".ini");
 }

@@ -1,24 +1,20 @@
 #include "TextList.h"
 
 #include "Failure.h"
+#include "Messages.h"
+#include "PathText.h"
 #include "Platform.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-void SaveTextList(const TextList &list, const QString &fileName) {
-  QString text;
-  for (const QString &entry : list) {
+void SaveTextList(const TextList &list, const std::filesystem::path &fileName) {
+  std::u16string text;
+  for (const std::u16string &entry : list) {
     text += entry;
-    text += QStringLiteral("\r\n");
+    text += u"\r\n";
   }
-  const std::string bytes = Platform::EncodeForOutput(text.toStdU16String());
-  const QString fullPath = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+  const std::string bytes = Platform::EncodeForOutput(text);
   try {
-    Platform::ReplaceFileContents(QFileInfo(fileName).absoluteFilePath().toStdU16String(), bytes);
+    Platform::ReplaceFileContents(fileName, bytes);
   } catch (const Platform::SaveFailure &failure) {
-    throw Platform::Failure(QStringLiteral("ファイル \"%1\" を作成できません。%2")
-                                .arg(fullPath, QString::fromUtf8(failure.what()))
-                                .toStdString());
+    throw Failure(Messages::CannotCreateFile(FullPathText(fileName), ToUtf16(failure.what())));
   }
 }

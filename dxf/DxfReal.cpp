@@ -1,7 +1,7 @@
 #include "DxfWriter.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -16,11 +16,13 @@ struct DecimalDigits {
 };
 
 DecimalDigits RoundToSignificant(double magnitude) {
-  // glibc prints the exact binary value; 60 digits leave no doubt about which
-  // side of one half the 16th digit lies.
+  // The exact binary value in decimal, the same on every system and in every
+  // locale; 60 digits leave no doubt about which side of one half the 16th
+  // digit lies.
   char buffer[128];
-  std::snprintf(buffer, sizeof buffer, "%.60e", magnitude);
-  std::string text(buffer);
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 60);
+  std::string text(buffer, written.ptr);
   const std::size_t e = text.find('e');
   int exponent = std::stoi(text.substr(e + 1)) + 1;
   std::string all = text.substr(0, 1) + text.substr(2, e - 2);
@@ -47,13 +49,13 @@ DecimalDigits RoundToSignificant(double magnitude) {
 
 } // namespace
 
-QString DxfRealToText(double value) {
+std::u16string DxfRealToText(double value) {
   if (std::isnan(value))
-    return QStringLiteral("NAN");
+    return u"NAN";
   if (std::isinf(value))
-    return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    return value > 0 ? u"INF" : u"-INF";
   if (value == 0)
-    return QStringLiteral("0");
+    return u"0";
 
   const auto [digits, exponent] = RoundToSignificant(std::fabs(value));
   const int count = static_cast<int>(digits.size());
@@ -71,5 +73,5 @@ QString DxfRealToText(double value) {
     out += digits.substr(0, static_cast<std::size_t>(exponent)) + "." +
            digits.substr(static_cast<std::size_t>(exponent));
   }
-  return QString::fromStdString(out);
+  return std::u16string(out.begin(), out.end()); // ASCII
 }

@@ -1,14 +1,11 @@
 // What every fuzz target shares: a check that stops the run with a message,
-// a quiet Qt, and a folder for the files a target writes.
+// and a folder for the files a target writes.
 #pragma once
-
-#include <QByteArray>
-#include <QDir>
-#include <QString>
-#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <unistd.h>
 
 // A broken promise is a finding: libFuzzer keeps the input that caused it.
@@ -20,20 +17,20 @@
     }                                                                                              \
   } while (false)
 
-// Decoders report every broken input on stderr; millions of them say nothing.
-inline void QuietQt() {
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-}
-
 // A folder of this process's own, in memory where the system has /dev/shm (the
 // targets write a file on every input), removed when the run ends.
-inline const QString &FuzzFolder() {
-  static const QString folder = [] {
-    const QString base =
-        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    const QString path = base + QStringLiteral("/pelorix-fuzz-") + QString::number(getpid());
-    QDir().mkpath(path);
-    std::atexit([] { QDir(FuzzFolder()).removeRecursively(); });
+inline const std::filesystem::path &FuzzFolder() {
+  static const std::filesystem::path folder = [] {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    const std::filesystem::path path = base / ("pelorix-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(path);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(FuzzFolder(), ignored);
+    });
     return path;
   }();
   return folder;

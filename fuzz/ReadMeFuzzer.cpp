@@ -2,25 +2,40 @@
 // lines hold no line break and no lone surrogate, and they survive being
 // written out as UTF-8 and read again.
 #include "FuzzCheck.h"
-#include "ReadMeText.h"
+#include "Text.h"
+#include "TextFile.h"
 
 #include <cstdint>
+#include <string_view>
+
+namespace {
+
+bool IsHigh(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLow(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-  const QStringList lines = DecodeReadMeLines(bytes);
-  for (const QString &line : lines) {
-    FUZZ_CHECK(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')));
-    for (qsizetype i = 0; i < line.size(); ++i) {
-      if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+  const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+  const std::vector<std::u16string> lines = DecodeTextFileLines(bytes);
+  for (const std::u16string &line : lines) {
+    FUZZ_CHECK(line.find_first_of(u"\r\n") == std::u16string::npos);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (IsHigh(line[i]) && i + 1 < line.size() && IsLow(line[i + 1]))
         ++i;
       else
-        FUZZ_CHECK(!line[i].isSurrogate());
+        FUZZ_CHECK(!IsHigh(line[i]) && !IsLow(line[i]));
     }
   }
-  if (!lines.isEmpty()) {
-    const QByteArray again = "\xEF\xBB\xBF" + (lines.join(QLatin1Char('\n')) + '\n').toUtf8();
-    FUZZ_CHECK(DecodeReadMeLines(again) == lines);
+  if (!lines.empty()) {
+    std::u16string joined;
+    for (const std::u16string &line : lines)
+      joined += line + u"\n";
+    FUZZ_CHECK(DecodeTextFileLines("\xEF\xBB\xBF" + ToUtf8(joined)) == lines);
   }
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "OcrEngine.h"
 #include "Failure.h"
+#include "Messages.h"
 #include "OcrEngineFiles.h"
+#include "PathText.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -15,8 +17,7 @@ constexpr std::uint16_t engineX87ControlWord = 0x133F;
 constexpr std::int64_t maxRecognitionLineCount = 1000;
 
 std::string Utf8(const std::filesystem::path &path) {
-  const std::u8string text = path.u8string();
-  return std::string(reinterpret_cast<const char *>(text.data()), text.size());
+  return ToUtf8(PathText(path));
 }
 
 // Libraries stay loaded for the program's lifetime: the engine may keep threads
@@ -44,7 +45,7 @@ Function Required(const Platform::DynamicLibrary &library, const std::string &li
                   const char *entryPoint) {
   const auto function = Optional<Function>(library, entryPoint);
   if (!function)
-    throw Platform::Failure(libraryName + " に " + entryPoint + " がありません。");
+    throw Failure(Messages::EngineEntryPointMissing(ToUtf16(libraryName), ToUtf16(entryPoint)));
   return function;
 }
 
@@ -101,7 +102,7 @@ OcrEngine::OcrEngine(const std::filesystem::path &library) {
       break;
   }
   if (!library_)
-    throw Platform::Failure("Failed to load " + name_ + ".");
+    throw Failure(Messages::EngineNotLoaded(ToUtf16(name_)));
 
   // Looked up in this order, on every load.
   const Platform::DynamicLibrary &lib = *library_;
@@ -138,7 +139,7 @@ void OcrEngine::Recognise(const TOcrImage &image, const std::filesystem::path &m
   createOcrInitOptions_(&objects.initOptions);
   ocrInitOptionsSetUseModelDelayLoad_(objects.initOptions, 0);
 
-  callbacks.appendMemo("OcrPipeline を作成中 ...");
+  callbacks.appendMemo(ToUtf8(Messages::CreatingPipeline()));
   createOcrPipeline_(model.c_str(), modelKey.c_str(), objects.initOptions, &objects.pipeline);
   callbacks.processPendingEvents();
 
@@ -147,7 +148,7 @@ void OcrEngine::Recognise(const TOcrImage &image, const std::filesystem::path &m
 
   std::int64_t code = -1;
   try {
-    callbacks.appendMemo("OcrPipeline を実行中 ...");
+    callbacks.appendMemo(ToUtf8(Messages::RunningPipeline()));
     // A fault inside the engine, or an exception of the engine's own runtime,
     // never reaches a catch clause of ours: the guard turns it into a failure.
     auto run = [&] {
@@ -163,9 +164,7 @@ void OcrEngine::Recognise(const TOcrImage &image, const std::filesystem::path &m
   callbacks.processPendingEvents();
 
   if (code != 0)
-    throw Platform::Failure("文字認識に失敗しました (RunOcrPipeline のコード " +
-                            std::to_string(code) + ")。モデルファイル \"" + Utf8(modelFile) +
-                            "\" とモデルキー (設定ファイルの [OCR] ModelKey) を確認してください。");
+    throw Failure(Messages::RecognitionFailed(code, PathText(modelFile)));
 
   // An engine that writes no count has found no lines.
   std::int64_t count = 0;

@@ -40,13 +40,13 @@ public:
   // means the platform's engine: oneocr.dll by the system's library search on
   // Windows; liboneocr.so in the program folder, then by the system's search,
   // elsewhere. A library stays loaded for the program's lifetime. Throws
-  // Platform::Failure when the library cannot be loaded or lacks an entry point.
+  // Failure when the library cannot be loaded or lacks an entry point.
   explicit OcrEngine(const std::filesystem::path &library = {});
 
   // Recognises the picture with the model file and its key, with the x87
   // control word at 0x133F during the engine calls. The engine's objects are
   // released after the last line has been read, on every path. Throws
-  // Platform::Failure when the recognition fails.
+  // Failure when the recognition fails.
   void Recognise(const TOcrImage &image, const std::filesystem::path &modelFile,
                  const std::string &modelKey, const OcrEngineCallbacks &callbacks) const;
 

@@ -1,47 +1,40 @@
 #include "OcrFromBitmap.h"
+
 #include "IniFile.h"
 #include "OcrEngine.h"
+#include "Outline.h"
 #include "Platform.h"
-#include "ProgramFolder.h"
+#include "Text.h"
 
-#include <QPainter>
-#include <QPen>
-
-#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-std::filesystem::path ToPath(const QString &path) {
-  return std::filesystem::path(path.toStdU16String());
-}
-
-std::u16string_view Utf16(const QString &text) {
-  return {reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-// The picture as the engine takes it: one buffer of whole rows, top row first.
+// The picture as the engine takes it: one buffer of whole rows, top row
+// first, copied from a private 32-bit copy of the caller's picture.
 class EngineImage {
 public:
-  explicit EngineImage(const QImage &picture) {
-    // 32-bit pixels are already blue, green, red, fourth byte in memory; only
-    // the rows' padding and order need care.
-    const QImage copy = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                          : QImage::Format_RGB32);
+  explicit EngineImage(const Picture &picture) {
+    // The picture's 32-bit pixels are already blue, green, red, fourth byte
+    // in memory, the engine's layout: whole rows are copied, no pixel is
+    // converted.
     image_.kind = 3;
-    image_.width = copy.width();
-    image_.height = copy.height();
+    image_.width = picture.width;
+    image_.height = picture.height;
     image_.reserved = 0;
-    image_.step = static_cast<std::int32_t>(copy.width() * 4);
+    image_.step = static_cast<std::int32_t>(picture.width * 4);
     const std::size_t rowBytes = static_cast<std::size_t>(image_.step);
     const std::size_t size = rowBytes * static_cast<std::size_t>(image_.height);
     if (size > 0) {
       buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-      for (int row = 0; row < copy.height(); ++row)
+      for (std::int32_t row = 0; row < picture.height; ++row)
         std::memcpy(buffer_.get() + static_cast<std::size_t>(row) * rowBytes,
-                    copy.constScanLine(row), rowBytes);
+                    picture.pixels.data() +
+                        static_cast<std::size_t>(row) * static_cast<std::size_t>(picture.width),
+                    rowBytes);
     }
     image_.data = buffer_.get();
   }
@@ -52,29 +45,6 @@ private:
   std::unique_ptr<std::uint8_t[]> buffer_;
   TOcrImage image_{};
 };
-
-// Truncated toward zero, as the corners were always drawn. A corner far
-// outside any picture is pulled in first: converting a float beyond the range
-// of int is undefined.
-int OutlineCoordinate(float value) {
-  constexpr float farOutside = 1 << 24;
-  return static_cast<int>(std::clamp(value, -farOutside, farOutside));
-}
-
-void DrawOutline(QImage &picture, const TOcrLineBox &box) {
-  if (picture.isNull())
-    return;
-  QPainter painter(&picture);
-  painter.setPen(QPen(QColor(255, 0, 0), 2));
-  const QPoint corners[] = {
-      {OutlineCoordinate(box.x1), OutlineCoordinate(box.y1)},
-      {OutlineCoordinate(box.x2), OutlineCoordinate(box.y2)},
-      {OutlineCoordinate(box.x3), OutlineCoordinate(box.y3)},
-      {OutlineCoordinate(box.x4), OutlineCoordinate(box.y4)},
-      {OutlineCoordinate(box.x1), OutlineCoordinate(box.y1)},
-  };
-  painter.drawPolyline(corners, 5);
-}
 
 // A box with a NaN or infinite corner is no box: its record could not be
 // read back, and the drawing would get no place for the text.
@@ -87,77 +57,67 @@ bool IsFinite(const TOcrLineBox &box) {
 
 } // namespace
 
-OcrEngineSettings DefaultOcrEngineSettings() {
+OcrEngineSettings DefaultOcrEngineSettings(const std::filesystem::path &programFolder,
+                                           const std::filesystem::path &settingsFile) {
   OcrEngineSettings settings;
-  settings.model = ProgramFolder() + QStringLiteral("oneocr.onemodel");
-  settings.key = IniFile(SettingsFilePath())
-                     .ReadString(QStringLiteral("OCR"), QStringLiteral("ModelKey"), QString())
-                     .toStdString();
+  settings.model = programFolder / "oneocr.onemodel";
+  settings.key = ToUtf8(IniFile(settingsFile).ReadString(u"OCR", u"ModelKey", u""));
   return settings;
 }
 
-bool HasNonCp932Chars(const QString &text) {
-  const std::u16string_view original = Utf16(text);
-  return Platform::DecodeCp932(Platform::EncodeCp932(original)) != original;
+bool HasNonCp932Chars(std::u16string_view text) {
+  return Platform::DecodeCp932(Platform::EncodeCp932(text)) != text;
 }
 
-QString FormatBoxCoordinate(float value) {
+std::u16string FormatBoxCoordinate(float value) {
   // std::round takes exact halves away from zero; adding 0.0 turns -0 into 0.
   const double rounded = std::round(static_cast<double>(value)) + 0.0;
-  return QString::number(rounded, 'f', 0);
+  // Every digit of the whole number, as %.0f writes it, in any locale.
+  char digits[400];
+  const auto written =
+      std::to_chars(digits, digits + sizeof digits, rounded, std::chars_format::fixed, 0);
+  return std::u16string(digits, written.ptr);
 }
 
-QString FormatLineRecord(std::int64_t number, const QString &text, const TOcrLineBox *box) {
-  QString record = QString::number(number) + QStringLiteral(": ") + text + QLatin1Char(':');
+std::u16string FormatLineRecord(std::int64_t number, std::u16string_view text,
+                                const TOcrLineBox *box) {
+  std::u16string record = NumberText(number) + u": " + std::u16string(text) + u":";
   if (box)
-    record += QStringLiteral(" (%1,%2),(%3,%4),(%5,%6),(%7,%8)")
-                  .arg(FormatBoxCoordinate(box->x1), FormatBoxCoordinate(box->y1),
-                       FormatBoxCoordinate(box->x2), FormatBoxCoordinate(box->y2),
-                       FormatBoxCoordinate(box->x3), FormatBoxCoordinate(box->y3),
-                       FormatBoxCoordinate(box->x4), FormatBoxCoordinate(box->y4));
+    record += u" (" + FormatBoxCoordinate(box->x1) + u"," + FormatBoxCoordinate(box->y1) + u"),(" +
+              FormatBoxCoordinate(box->x2) + u"," + FormatBoxCoordinate(box->y2) + u"),(" +
+              FormatBoxCoordinate(box->x3) + u"," + FormatBoxCoordinate(box->y3) + u"),(" +
+              FormatBoxCoordinate(box->x4) + u"," + FormatBoxCoordinate(box->y4) + u")";
   return record;
 }
 
-QString TrimBlanksAndControls(const QString &text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text[first].unicode() <= 0x20)
-    ++first;
-  while (last > first && text[last - 1].unicode() <= 0x20)
-    --last;
-  return text.mid(first, last - first);
-}
-
-int OcrFromBitmap(QImage &bitmap, TextList &records, QString &badLines, OcrMemo &memo,
+int OcrFromBitmap(Picture &bitmap, TextList &records, std::u16string &badLines, OcrMemo &memo,
                   const OcrEngineSettings &engine) {
   badLines.clear();
   records.clear();
 
-  const OcrEngine ocr(ToPath(engine.library));
+  const OcrEngine ocr(engine.library);
   const EngineImage image(bitmap);
 
   OcrEngineCallbacks callbacks;
-  callbacks.appendMemo = [&memo](std::string_view line) {
-    memo.Append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-  };
+  callbacks.appendMemo = [&memo](std::string_view line) { memo.Append(ToUtf16(line)); };
   callbacks.processPendingEvents = [&memo] { memo.ProcessPendingEvents(); };
   callbacks.clearMemo = [&memo] { memo.Clear(); };
   callbacks.line = [&](const OcrEngineLine &line) {
     const std::int64_t number = line.index + 1;
     // Malformed UTF-8 becomes U+FFFD.
-    const QString text =
-        QString::fromUtf8(line.text.data(), static_cast<qsizetype>(line.text.size()));
+    const std::u16string text = ToUtf16(line.text);
     if (HasNonCp932Chars(text))
-      badLines += QString::number(number) + QLatin1Char('\t');
+      badLines += NumberText(number) + u"\t";
     const TOcrLineBox *box = line.box && IsFinite(*line.box) ? line.box : nullptr;
-    const QString record = FormatLineRecord(number, text, box);
+    const std::u16string record = FormatLineRecord(number, text, box);
     if (box) {
-      DrawOutline(bitmap, *box);
-      records.append(record);
+      // Drawn on the caller's picture: the engine already has its own copy.
+      DrawOutline(bitmap, {box->x1, box->y1, box->x2, box->y2, box->x3, box->y3, box->x4, box->y4});
+      records.push_back(record);
     }
     memo.Append(record);
   };
-  ocr.Recognise(image.Image(), ToPath(engine.model), engine.key, callbacks);
+  ocr.Recognise(image.Image(), engine.model, engine.key, callbacks);
 
   badLines = TrimBlanksAndControls(badLines);
   return static_cast<int>(records.size());

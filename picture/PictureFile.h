@@ -3,6 +3,7 @@
 
 #include "Picture.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,13 @@ std::optional<PictureFormat> PictureFormatOf(std::u16string_view path);
 // make the run take gigabytes.
 constexpr int PictureAllocationLimitMb = 256;
 
+// The longest side the decoder takes, however small the other side.
+constexpr std::int32_t PictureSideLimit = 1 << 24;
+
+// No BMP or PNG file of a picture within the limit comes near this size; a
+// larger file is refused before it is read into memory.
+constexpr int PictureFileLimitMb = 2 * PictureAllocationLimitMb;
+
 // Decodes the bytes as the format says (the extension decides, not the
 // content) at 32 bits per pixel. The size in the header is checked against
 // PictureAllocationLimitMb first. Throws Failure with
@@ -30,11 +38,12 @@ constexpr int PictureAllocationLimitMb = 256;
 Picture DecodePicture(std::string_view bytes, PictureFormat format, std::u16string_view name);
 
 // Reads and decodes a file; a file that cannot be read fails the same way,
-// with the system's reason.
+// with the system's reason, and so does one larger than PictureFileLimitMb.
 Picture LoadPictureFile(const std::filesystem::path &file, PictureFormat format);
 
 // The picture as a PNG file's bytes (8-bit RGBA, or RGB when every pixel is
-// opaque).
+// opaque). Throws Failure with the reason alone when the encoder cannot make
+// them (an empty picture, or one of gigabytes).
 std::string EncodePng(const Picture &picture);
 
 // Writes the picture as PNG, replacing a file of that name in one step.

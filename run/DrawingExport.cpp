@@ -1,18 +1,18 @@
 #include "DrawingExport.h"
 
 #include "DxfWriter.h"
-#include "ImageSize.h"
 #include "Platform.h"
+#include "RealText.h"
+#include "Text.h"
 
-#include <QLocale>
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr double DegreesPerRadian = 57.29577951308232;
-const QString Layer = QStringLiteral("CADOCR");
+constexpr std::u16string_view Layer = u"CADOCR";
 
 bool IsFinite(const TextPlacement &placement) {
   return std::isfinite(placement.insertion[0]) && std::isfinite(placement.insertion[1]) &&
@@ -24,19 +24,17 @@ TPoint3D Midpoint(const TPoint3D &a, const TPoint3D &b) {
   return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, 0};
 }
 
-} // namespace
-
-TextList DecodeLineRecords(const QByteArray &bytes) {
-  const QString text = bytes.startsWith("\xEF\xBB\xBF")
-                           ? QString::fromUtf8(bytes.mid(3))
-                           : QString::fromStdU16String(Platform::DecodeCp932(
-                                 std::string_view(bytes.constData(), bytes.size())));
-  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-  TextList records = text.split(lineEnd);
-  if (!records.isEmpty() && records.last().isEmpty())
-    records.removeLast();
-  return records;
+std::vector<std::u16string> Split(std::u16string_view text, char16_t separator) {
+  std::vector<std::u16string> fields;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find(separator, start)) != std::u16string_view::npos;
+       start = at + 1)
+    fields.emplace_back(text.substr(start, at - start));
+  fields.emplace_back(text.substr(start));
+  return fields;
 }
+
+} // namespace
 
 double PointDistance(const TPoint3D &p1, const TPoint3D &p2) {
   return std::sqrt((p1[1] - p2[1]) * (p1[1] - p2[1]) + (p1[0] - p2[0]) * (p1[0] - p2[0]));
@@ -71,42 +69,38 @@ double RoundTo5Degrees(double degrees) {
   return d;
 }
 
-std::optional<LineRecord> ParseLineRecord(const QString &record, double pictureHeight) {
+std::optional<LineRecord> ParseLineRecord(std::u16string_view record, double pictureHeight) {
   // The text may hold colons and brackets itself, so the coordinates are found
   // from the end: they start at the fourth "(" counted backwards.
-  qsizetype p = record.size();
+  std::size_t p = record.size();
   for (int found = 0; found < 4; ++found) {
-    p = p == 0 ? -1 : record.lastIndexOf(QLatin1Char('('), p - 1);
-    if (p < 0)
+    p = p == 0 ? std::u16string_view::npos : record.rfind(u'(', p - 1);
+    if (p == std::u16string_view::npos)
       return std::nullopt;
   }
-  const qsizetype colon = record.indexOf(QLatin1Char(':'));
-  const qsizetype textStart = colon + 2;
-  const qsizetype textEnd = p - 2; // the ": " before the coordinates is left out
-  if (colon < 0 || textEnd < textStart)
+  const std::size_t colon = record.find(u':');
+  if (colon == std::u16string_view::npos || p < 2 || p - 2 < colon + 2)
     return std::nullopt;
+  const std::size_t textStart = colon + 2;
+  const std::size_t textEnd = p - 2; // the ": " before the coordinates is left out
 
-  QString coordinates = record.mid(p);
-  coordinates.remove(QLatin1Char('(')).remove(QLatin1Char(' ')).remove(QLatin1Char(')'));
-  const QStringList fields = coordinates.split(QLatin1Char(','));
+  std::u16string coordinates(record.substr(p));
+  for (const char16_t removed : {u'(', u' ', u')'})
+    std::erase(coordinates, removed);
+  const std::vector<std::u16string> fields = Split(coordinates, u',');
   if (fields.size() != 8)
     return std::nullopt;
 
   LineRecord line;
-  line.text = record.mid(textStart, textEnd - textStart);
-  const QLocale locale = QLocale::system();
-  for (int corner = 0; corner < 4; ++corner) {
-    // "nan", "inf" and numbers beyond the range of a double are no numbers
-    // for a place in the drawing either.
-    bool ok = false;
-    double x = locale.toDouble(fields[2 * corner], &ok);
-    if (!ok || !std::isfinite(x))
-      x = 0;
-    double y = locale.toDouble(fields[2 * corner + 1], &ok);
-    if (!ok || !std::isfinite(y))
-      y = 0;
-    line.corners[corner] = {x, pictureHeight - y, 0};
-  }
+  line.text = std::u16string(record.substr(textStart, textEnd - textStart));
+  const char16_t separator = Platform::DecimalSeparator();
+  // "nan", "inf" and numbers beyond the range of a double are no numbers for
+  // a place in the drawing either: they read as 0.
+  const auto coordinate = [&](std::size_t field) {
+    return ParseReal(fields[field], separator).value_or(0);
+  };
+  for (std::size_t corner = 0; corner < 4; ++corner)
+    line.corners[corner] = {coordinate(2 * corner), pictureHeight - coordinate(2 * corner + 1), 0};
   return line;
 }
 
@@ -145,20 +139,20 @@ TextPlacement PlaceText(const LineRecord &line, double heightFactor) {
   return placement;
 }
 
-void DxfFromLineRecords(const TextList &records, double heightFactor, const QString &fileName) {
-  const double w = ImageWidth;
-  const double h = ImageHeight;
+void DxfFromLineRecords(const TextList &records, double heightFactor, std::int32_t imageWidth,
+                        std::int32_t imageHeight, const std::filesystem::path &fileName) {
+  const double w = imageWidth;
+  const double h = imageHeight;
   TextList drawing;
   DxfWriteHeader(drawing, {0, 0, 0}, {w, h, 0});
-  DxfWriteStyleTable(drawing, QStringLiteral("Standard"), QStringLiteral("Txt.shx"),
-                     QStringLiteral("BigFont.shx"));
+  DxfWriteStyleTable(drawing, u"Standard", u"Txt.shx", u"BigFont.shx");
   DxfBeginEntities(drawing);
-  const QString lineType = QStringLiteral("ByLayer");
+  constexpr std::u16string_view lineType = u"ByLayer";
   DxfWriteLine(drawing, {0, 0, 0}, {w, 0, 0}, Layer, lineType, 256);
   DxfWriteLine(drawing, {w, 0, 0}, {w, h, 0}, Layer, lineType, 256);
   DxfWriteLine(drawing, {w, h, 0}, {0, h, 0}, Layer, lineType, 256);
   DxfWriteLine(drawing, {0, h, 0}, {0, 0, 0}, Layer, lineType, 256);
-  for (const QString &record : records) {
+  for (const std::u16string &record : records) {
     const std::optional<LineRecord> line = ParseLineRecord(record, h);
     if (!line)
       continue;
@@ -168,11 +162,11 @@ void DxfFromLineRecords(const TextList &records, double heightFactor, const QStr
     if (!IsFinite(placement))
       continue;
     // A DXF value is one line: a line break in the text would end it.
-    QString text = line->text;
-    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::u16string text = line->text;
+    std::replace(text.begin(), text.end(), u'\r', u' ');
+    std::replace(text.begin(), text.end(), u'\n', u' ');
     DxfWriteText(drawing, text, placement.insertion, placement.insertion, placement.height,
-                 placement.widthFactor, placement.rotation, 0, 0, QStringLiteral("ML"), Layer,
-                 QStringLiteral("Standard"), 256);
+                 placement.widthFactor, placement.rotation, 0, 0, u"ML", Layer, u"Standard", 256);
   }
   DxfWriteEnd(drawing);
   SaveTextList(drawing, fileName);

@@ -1,19 +1,17 @@
 #include "IniFile.h"
 
 #include "Failure.h"
+#include "Platform.h"
+#include "TestFiles.h"
+#include "Text.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace std::string_literals;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -21,26 +19,14 @@ constexpr std::int32_t Default = 7;
 
 class IniFileTest : public testing::Test {
 protected:
-  void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
-
-  QString Path(const QString &name = u"Pelorix.ini"_s) const { return folder_.filePath(name); }
-
-  void Put(const std::string &bytes, const QString &path) const {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  std::filesystem::path Path(const std::string &name = "Pelorix.ini") const {
+    return folder_ / name;
   }
-  void Put(const std::string &bytes) const { Put(bytes, Path()); }
 
-  std::string Bytes(const QString &path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-      return "<missing>";
-    return file.readAll().toStdString();
-  }
-  std::string Bytes() const { return Bytes(Path()); }
+  void Put(const std::string &bytes) const { WriteFile(Path(), bytes); }
+  std::string Bytes() const { return ReadFile(Path()); }
 
-  QTemporaryDir folder_;
+  TestFolder folder_;
 };
 
 // --- Reading ---------------------------------------------------------------
@@ -48,9 +34,9 @@ protected:
 struct ReadCase {
   const char *name;
   std::string file;
-  QString section;
-  QString key;
-  QString expected;
+  std::u16string section;
+  std::u16string key;
+  std::u16string expected;
 };
 
 class IniRead : public IniFileTest, public testing::WithParamInterface<ReadCase> {};
@@ -58,34 +44,55 @@ class IniRead : public IniFileTest, public testing::WithParamInterface<ReadCase>
 TEST_P(IniRead, ReadString) {
   const ReadCase &c = GetParam();
   Put(c.file);
-  EXPECT_EQ(IniFile(Path()).ReadString(c.section, c.key, u"default"_s), c.expected);
+  EXPECT_EQ(IniFile(Path()).ReadString(c.section, c.key, u"default"), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, IniRead,
     testing::Values(
-        ReadCase{"Plain", "[Text]\r\nHScale=0.8\r\n", "Text", "HScale", "0.8"},
-        ReadCase{"NamesIgnoreCase", "[tEXT]\nhscale=1.5\n", "Text", "HScale", "1.5"},
-        ReadCase{"BlanksAroundTrimmed", "[ Text ]\n  HScale \t=  1 , 5 \t\n", "Text", "HScale",
-                 "1 , 5"},
-        ReadCase{"EmptyValue", "[Text]\nHScale=\n", "Text", "HScale", ""},
-        ReadCase{"FirstKeyOfTwo", "[Text]\nHScale=1\nhscale=2\n", "Text", "HScale", "1"},
-        ReadCase{"FirstSectionOfTwo", "[Text]\nHScale=1\n[TEXT]\nHScale=2\n", "Text", "HScale",
-                 "1"},
-        ReadCase{"KeyOfOtherSection", "[Form]\nHScale=1\n[Text]\nWScale=2\n", "Text", "HScale",
-                 "default"},
-        ReadCase{"KeyBeforeAnySection", "HScale=1\n[Text]\n", "Text", "HScale", "default"},
-        ReadCase{"CommentedOut", "[Text]\n;HScale=1\n", "Text", "HScale", "default"},
-        ReadCase{"NoFinalNewline", "[Text]\nHScale=2.5", "Text", "HScale", "2.5"},
-        ReadCase{"CarriageReturnsOnly", "[Form]\rLeft=1\r[Text]\rHScale=3\r", "Text", "HScale",
-                 "3"},
-        ReadCase{"GarbageAround", "\x01\xFF garbage\n[Text\n=x\n[Text]\nnoise\nHScale=4\n", "Text",
-                 "HScale", "4"},
-        ReadCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF[Text]\r\nHScale=5\r\n", "Text", "HScale", "5"},
-        ReadCase{"Utf8Value", "[Text]\nHScale=０．８倍\n", "Text", "HScale", u"０．８倍"_s},
-        ReadCase{"CodePage932Value", "[Text]\nHScale=\x94\x7B\n", "Text", "HScale", u"倍"_s},
-        ReadCase{"EmptyFile", "", "Text", "HScale", "default"}),
+        ReadCase{"Plain", "[Text]\r\nHScale=0.8\r\n", u"Text", u"HScale", u"0.8"},
+        ReadCase{"NamesIgnoreCase", "[tEXT]\nhscale=1.5\n", u"Text", u"HScale", u"1.5"},
+        ReadCase{"BlanksAroundTrimmed", "[ Text ]\n  HScale \t=  1 , 5 \t\n", u"Text", u"HScale",
+                 u"1 , 5"},
+        ReadCase{"EmptyValue", "[Text]\nHScale=\n", u"Text", u"HScale", u""},
+        ReadCase{"FirstKeyOfTwo", "[Text]\nHScale=1\nhscale=2\n", u"Text", u"HScale", u"1"},
+        ReadCase{"FirstSectionOfTwo", "[Text]\nHScale=1\n[TEXT]\nHScale=2\n", u"Text", u"HScale",
+                 u"1"},
+        ReadCase{"KeyOfOtherSection", "[Form]\nHScale=1\n[Text]\nWScale=2\n", u"Text", u"HScale",
+                 u"default"},
+        ReadCase{"KeyBeforeAnySection", "HScale=1\n[Text]\n", u"Text", u"HScale", u"default"},
+        ReadCase{"CommentedOut", "[Text]\n;HScale=1\n", u"Text", u"HScale", u"default"},
+        ReadCase{"NoFinalNewline", "[Text]\nHScale=2.5", u"Text", u"HScale", u"2.5"},
+        ReadCase{"CarriageReturnsOnly", "[Form]\rLeft=1\r[Text]\rHScale=3\r", u"Text", u"HScale",
+                 u"3"},
+        ReadCase{"GarbageAround", "\x01\xFF garbage\n[Text\n=x\n[Text]\nnoise\nHScale=4\n", u"Text",
+                 u"HScale", u"4"},
+        ReadCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF[Text]\r\nHScale=5\r\n", u"Text", u"HScale",
+                 u"5"},
+        ReadCase{"Utf8Value", "[Text]\nHScale=０．８倍\n", u"Text", u"HScale", u"０．８倍"},
+        ReadCase{"EmptyFile", "", u"Text", u"HScale", u"default"},
+        // The Windows INI functions write UTF-16 with its byte-order mark.
+        ReadCase{"Utf16LittleEndian",
+                 "\xFF\xFE[\0T\0e\0x\0t\0]\0\r\0\n\0H\0S\0c\0a\0l\0e\0=\0 \0\x0D\x50\r\0\n\0"s,
+                 u"Text", u"HScale", u"倍"},
+        ReadCase{"Utf16BigEndian",
+                 "\xFE\xFF\0[\0T\0e\0x\0t\0]\0\n\0h\0s\0c\0a\0l\0e\0=\0"
+                 "2"s,
+                 u"text", u"HSCALE", u"2"},
+        ReadCase{"Utf16LoneSurrogate", "\xFF\xFE[\0T\0]\0\n\0K\0=\0\x00\xD8x\0"s, u"T", u"K",
+                 u"\uFFFDx"}),
     [](const testing::TestParamInfo<ReadCase> &param) { return std::string(param.param.name); });
+
+// A value in the system's code page: code page 932 where this system writes
+// it, else whatever the system makes of the bytes.
+TEST_F(IniFileTest, ValueThatIsNotUtf8IsInTheSystemsCodePage) {
+  Put("[Text]\nHScale=\x94\x7B\n");
+  EXPECT_EQ(IniFile(Path()).ReadString(u"Text", u"HScale", u""),
+            Platform::DecodeWithoutBom("\x94\x7B"));
+  if (Platform::OutputCodePage() == 932) {
+    EXPECT_EQ(IniFile(Path()).ReadString(u"Text", u"HScale", u""), u"倍");
+  }
+}
 
 struct IntegerCase {
   const char *name;
@@ -98,7 +105,7 @@ class IniInteger : public IniFileTest, public testing::WithParamInterface<Intege
 TEST_P(IniInteger, ReadInteger) {
   const IntegerCase &c = GetParam();
   Put("[Form]\r\nLeft=" + c.value + "\r\n");
-  EXPECT_EQ(IniFile(Path()).ReadInteger(u"Form"_s, u"Left"_s, Default), c.expected);
+  EXPECT_EQ(IniFile(Path()).ReadInteger(u"Form", u"Left", Default), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,22 +125,23 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"Trailing", "12px", Default},
                     IntegerCase{"InnerBlank", "1 2", Default}, IntegerCase{"Real", "1.0", Default},
                     IntegerCase{"OnlySign", "-", Default}, IntegerCase{"OnlyPrefix", "0x", Default},
-                    IntegerCase{"SignedHex", "-0x20", Default}, IntegerCase{"Empty", "", Default}),
+                    IntegerCase{"SignedHex", "-0x20", Default}, IntegerCase{"Empty", "", Default},
+                    IntegerCase{"FullWidthDigits", "１２", Default}),
     [](const testing::TestParamInfo<IntegerCase> &param) { return std::string(param.param.name); });
 
 TEST_F(IniFileTest, MissingFileReadsAsNoKeys) {
   const IniFile ini(Path());
-  EXPECT_EQ(ini.ReadInteger(u"Form"_s, u"Left"_s, -12), -12);
-  EXPECT_EQ(ini.ReadString(u"Text"_s, u"HScale"_s, u"0.8"_s), u"0.8"_s);
-  EXPECT_FALSE(QFileInfo::exists(Path()));
+  EXPECT_EQ(ini.ReadInteger(u"Form", u"Left", -12), -12);
+  EXPECT_EQ(ini.ReadString(u"Text", u"HScale", u"0.8"), u"0.8");
+  EXPECT_FALSE(std::filesystem::exists(Path()));
 }
 
 // --- Writing ---------------------------------------------------------------
 
 struct Write {
-  QString section;
-  QString key;
-  QString value;
+  std::u16string section;
+  std::u16string key;
+  std::u16string value;
 };
 
 struct WriteCase {
@@ -142,6 +150,13 @@ struct WriteCase {
   std::vector<Write> writes;
   std::string after;
 };
+
+// A value reads back as one line without the blanks around it.
+std::u16string Stored(std::u16string value) {
+  std::replace(value.begin(), value.end(), u'\r', u' ');
+  std::replace(value.begin(), value.end(), u'\n', u' ');
+  return TrimBlanksAndControls(value);
+}
 
 class IniWrite : public IniFileTest, public testing::WithParamInterface<WriteCase> {};
 
@@ -154,9 +169,7 @@ TEST_P(IniWrite, ChangesOnlyTheKey) {
     ini.WriteString(w.section, w.key, w.value);
   EXPECT_EQ(Bytes(), c.after);
   const Write &last = c.writes.back();
-  // A line break in a value is stored as a blank.
-  const QString stored = QString(last.value).replace(u'\r', u' ').replace(u'\n', u' ').trimmed();
-  EXPECT_EQ(ini.ReadString(last.section, last.key, u"default"_s), stored);
+  EXPECT_EQ(ini.ReadString(last.section, last.key, u"default"), Stored(last.value));
 }
 
 const std::string LongLine(100000, 'x');
@@ -166,120 +179,194 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WriteCase{"NewFileLayout",
                   "<missing>",
-                  {{"Form", "Left", "748"},
-                   {"Form", "Top", "213"},
-                   {"Text", "HScale", "0.8"},
-                   {"Text", "WScale", "0.8"}},
+                  {{u"Form", u"Left", u"748"},
+                   {u"Form", u"Top", u"213"},
+                   {u"Text", u"HScale", u"0.8"},
+                   {u"Text", u"WScale", u"0.8"}},
                   "[Form]\r\nLeft=748\r\nTop=213\r\n\r\n[Text]\r\nHScale=0.8\r\nWScale=0.8\r\n"},
         WriteCase{"ForeignLinesKeptCrLf",
                   "; mine\r\n[Other]\r\nx = 1\r\n\r\n[form]\r\nLEFT = 10  \r\n??\r\nTop=5\r\n",
-                  {{"Form", "Left", "-3"}},
+                  {{u"Form", u"Left", u"-3"}},
                   "; mine\r\n[Other]\r\nx = 1\r\n\r\n[form]\r\nLEFT = -3  \r\n??\r\nTop=5\r\n"},
         WriteCase{"KeyAddedAtEndOfSectionLf",
                   "[Form]\nLeft=1\n\n[Text]\nHScale=1\n",
-                  {{"Form", "Top", "2"}},
+                  {{u"Form", u"Top", u"2"}},
                   "[Form]\nLeft=1\nTop=2\n\n[Text]\nHScale=1\n"},
         // Found by fuzz_settings: a lone CR before the blank line's LF took that line.
         WriteCase{"KeyLineEndsLikeTheLineBefore",
                   "[Form]\rLeft=1\n\n[Text]\n",
-                  {{"Form", "Top", "2"}},
+                  {{u"Form", u"Top", u"2"}},
                   "[Form]\rLeft=1\nTop=2\n\n[Text]\n"},
         WriteCase{"KeyAddedToEmptySection",
                   "[Text]\n[Form]\n",
-                  {{"Text", "WScale", "0.9"}},
+                  {{u"Text", u"WScale", u"0.9"}},
                   "[Text]\nWScale=0.9\n[Form]\n"},
         WriteCase{"SectionAddedAfterMissingNewline",
                   "[A]\r\nx=1",
-                  {{"Form", "Left", "3"}},
+                  {{u"Form", u"Left", u"3"}},
                   "[A]\r\nx=1\r\n\r\n[Form]\r\nLeft=3\r\n"},
         WriteCase{"SectionAddedAfterBlankLine",
                   "[A]\nx=1\n\n",
-                  {{"Form", "Left", "3"}},
+                  {{u"Form", u"Left", u"3"}},
                   "[A]\nx=1\n\n[Form]\nLeft=3\n"},
         WriteCase{"LastValueChangedWithoutNewline",
                   "[Text]\nHScale=0.8",
-                  {{"text", "hscale", "1.25"}},
+                  {{u"text", u"hscale", u"1.25"}},
                   "[Text]\nHScale=1.25"},
         WriteCase{"KeyAddedAfterMissingNewline",
                   "[Text]\nHScale=0.8",
-                  {{"Text", "WScale", "0.9"}},
+                  {{u"Text", u"WScale", u"0.9"}},
                   "[Text]\nHScale=0.8\nWScale=0.9\n"},
         WriteCase{"FirstOfDuplicatesChanged",
                   "[Form]\nLeft=1\nLeft=2\n[FORM]\nLeft=3\nTop=4\n",
-                  {{"Form", "Left", "9"}, {"Form", "Top", "8"}},
+                  {{u"Form", u"Left", u"9"}, {u"Form", u"Top", u"8"}},
                   "[Form]\nLeft=9\nLeft=2\nTop=8\n[FORM]\nLeft=3\nTop=4\n"},
         WriteCase{"BinaryAndLongLinesKept",
                   "[Bin]\n\0\xFF\x81=\x82\r\r\n" + LongLine + "\n[Form]\nLeft=1\n\x93\xFA\n"s,
-                  {{"Form", "Left", "2"}},
+                  {{u"Form", u"Left", u"2"}},
                   "[Bin]\n\0\xFF\x81=\x82\r\r\n" + LongLine + "\n[Form]\nLeft=2\n\x93\xFA\n"s},
         WriteCase{"ByteOrderMarkKept",
                   "\xEF\xBB\xBF[Form]\r\nLeft=1\r\n",
-                  {{"Form", "Left", "2"}},
+                  {{u"Form", u"Left", u"2"}},
                   "\xEF\xBB\xBF[Form]\r\nLeft=2\r\n"},
         WriteCase{"ValueAsUtf8",
                   "[Text]\nHScale=\x94\x7B\n",
-                  {{"Text", "HScale", u"倍率"_s}},
+                  {{u"Text", u"HScale", u"倍率"}},
                   "[Text]\nHScale=倍率\n"},
         WriteCase{"LineBreakInValueCannotAddLines",
                   "<missing>",
-                  {{"Text", "HScale", u"1\r\n[Form]\nLeft=5"_s}},
+                  {{u"Text", u"HScale", u"1\r\n[Form]\nLeft=5"}},
                   "[Text]\r\nHScale=1  [Form] Left=5\r\n"}),
     [](const testing::TestParamInfo<WriteCase> &param) { return std::string(param.param.name); });
 
 TEST_F(IniFileTest, WriteIntegerIsPlainDecimal) {
   IniFile ini(Path());
-  ini.WriteInteger(u"Form"_s, u"Left"_s, -2147483647 - 1);
-  ini.WriteInteger(u"Form"_s, u"Top"_s, 0x20);
+  ini.WriteInteger(u"Form", u"Left", -2147483647 - 1);
+  ini.WriteInteger(u"Form", u"Top", 0x20);
   EXPECT_EQ(Bytes(), "[Form]\r\nLeft=-2147483648\r\nTop=32\r\n");
-  EXPECT_EQ(ini.ReadInteger(u"Form"_s, u"Left"_s, Default), -2147483647 - 1);
+  EXPECT_EQ(ini.ReadInteger(u"Form", u"Left", Default), -2147483647 - 1);
+}
+
+// --- A UTF-16 file ---------------------------------------------------------
+
+// The text in UTF-16 with its byte-order mark, as the Windows INI functions
+// keep such a file.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+class Utf16IniFile : public IniFileTest, public testing::WithParamInterface<bool> {};
+
+// Lines of its own (a comment in Japanese, a section of another program, a
+// lone surrogate, line ends of every kind) stay as they were, unit for unit.
+const std::u16string LoneSurrogate(1, char16_t{0xD800});
+const std::u16string Foreign =
+    u"; 設定 ☃\r\n[Other]\r\nKey=値" + LoneSurrogate + u"\n\n[Form]\rLeft=10\r\nTop=20";
+
+TEST_P(Utf16IniFile, IsReadAndWrittenInUtf16KeyByKey) {
+  const bool bigEndian = GetParam();
+  Put(Utf16(Foreign, bigEndian));
+  IniFile ini(Path());
+  EXPECT_EQ(ini.ReadInteger(u"Form", u"Left", Default), 10);
+  EXPECT_EQ(ini.ReadString(u"other", u"key", u""), u"値\uFFFD");
+
+  ini.WriteInteger(u"Form", u"Left", -5);
+  ini.WriteInteger(u"Form", u"Top", 30);
+  ini.WriteString(u"Text", u"HScale", u"0,8 倍");
+  ini.WriteString(u"Text", u"WScale", u"😀");
+  EXPECT_EQ(Bytes(), Utf16(u"; 設定 ☃\r\n[Other]\r\nKey=値" + LoneSurrogate +
+                               u"\n\n[Form]\rLeft=-5\r\nTop=30\r\n\r\n[Text]\r\nHScale=0,8 倍\r\n"
+                               u"WScale=😀\r\n",
+                           bigEndian));
+  EXPECT_EQ(ini.ReadString(u"Text", u"HScale", u""), u"0,8 倍");
+  EXPECT_EQ(ini.ReadString(u"Text", u"WScale", u""), u"😀");
+  EXPECT_EQ(ini.ReadInteger(u"Form", u"Top", Default), 30);
+}
+
+TEST_P(Utf16IniFile, AnOddByteAtTheEndIsKept) {
+  const bool bigEndian = GetParam();
+  Put(Utf16(u"[Form]\r\nLeft=1\r\n", bigEndian) + "\x7F");
+  IniFile ini(Path());
+  ini.WriteInteger(u"Form", u"Left", 2);
+  EXPECT_EQ(Bytes(), Utf16(u"[Form]\r\nLeft=2\r\n", bigEndian) + "\x7F");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, Utf16IniFile, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &param) {
+                           return param.param ? "BigEndian" : "LittleEndian";
+                         });
+
+TEST_F(IniFileTest, AByteOrderMarkAloneIsAnEmptyUtf16File) {
+  Put("\xFF\xFE");
+  IniFile ini(Path());
+  ini.WriteInteger(u"Form", u"Left", 3);
+  EXPECT_EQ(Bytes(), Utf16(u"[Form]\r\nLeft=3\r\n", false));
 }
 
 // --- Write failures ----------------------------------------------------------
 
-std::string CannotCreate(const QString &path) {
-  return u"ファイル \"%1\" を作成できません。"_s.arg(QDir::toNativeSeparators(path)).toStdString();
+std::string CannotCreate(const std::filesystem::path &path) {
+  return ToUtf8(u"ファイル \"" + std::filesystem::absolute(path).make_preferred().u16string() +
+                u"\" を作成できません。");
 }
 
-void ExpectCannotCreate(IniFile &ini, const QString &path) {
+// The message names the full path and adds the system's reason.
+void ExpectCannotCreate(IniFile &ini, const std::filesystem::path &path,
+                        const std::string &reason = "") {
   try {
-    ini.WriteInteger(u"Form"_s, u"Left"_s, 1);
+    ini.WriteInteger(u"Form", u"Left", 1);
     ADD_FAILURE() << "the write succeeded";
-  } catch (const Platform::Failure &failure) {
+  } catch (const Failure &failure) {
     const std::string message = failure.what();
     const std::string start = CannotCreate(path);
     EXPECT_EQ(message.substr(0, start.size()), start) << message;
     EXPECT_GT(message.size(), start.size()) << "no system error text: " << message;
+    if (!reason.empty()) {
+      EXPECT_EQ(message.substr(start.size()), reason);
+    }
   }
 }
 
 TEST_F(IniFileTest, WriteIntoMissingFolderFails) {
-  const QString path = Path(u"missing/Pelorix.ini"_s);
+  const std::filesystem::path path = Path("missing") / "Pelorix.ini";
   IniFile ini(path);
-  ExpectCannotCreate(ini, path);
-  EXPECT_FALSE(QFileInfo::exists(Path(u"missing"_s)));
+  ExpectCannotCreate(ini, path, MissingFolderReason());
+  EXPECT_FALSE(std::filesystem::exists(Path("missing")));
+}
+
+std::size_t FileCount(const std::filesystem::path &folder) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                std::filesystem::directory_iterator()));
 }
 
 // A name so long that no temporary name can be made beside it: the file must
 // stay whole when its replacement cannot be written.
 TEST_F(IniFileTest, FailedWriteLeavesFileWhole) {
-  const QString path = Path(QString(250, u'n'));
+  const std::filesystem::path path = Path(std::string(250, 'n'));
   const std::string old = "[Form]\r\nLeft=5\r\n; keep\r\n";
-  Put(old, path);
+  WriteFile(path, old);
   IniFile ini(path);
   ExpectCannotCreate(ini, path);
-  EXPECT_EQ(Bytes(path), old);
-  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(ReadFile(path), old);
+  EXPECT_EQ(FileCount(folder_.Path()), 1u);
 }
 
 TEST_F(IniFileTest, ReadOnlyFolderFails) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "running as root, which writes into read-only folders";
+  if (const std::string why = ReadOnlyFolderUnavailable(); !why.empty())
+    GTEST_SKIP() << why;
   const std::string old = "[Form]\nLeft=5\n";
   Put(old);
-  QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner);
-  IniFile ini(Path());
-  ExpectCannotCreate(ini, Path());
-  QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  {
+    const ReadOnlyFolder readOnly(folder_.Path());
+    IniFile ini(Path());
+    ExpectCannotCreate(ini, Path(), ReadOnlyFolderReason());
+  }
   EXPECT_EQ(Bytes(), old);
 }
 

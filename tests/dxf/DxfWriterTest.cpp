@@ -1,68 +1,101 @@
 #include "DxfWriter.h"
 
-#include <QFile>
+#include "Platform.h"
+#include "Text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 namespace {
 
-QString Saved(const TextList &list) {
-  QString text;
-  for (const QString &entry : list)
-    text += entry + QStringLiteral("\r\n");
+std::u16string Saved(const TextList &list) {
+  std::u16string text;
+  for (const std::u16string &entry : list)
+    text += entry + u"\r\n";
   return text;
 }
 
+bool Contains(std::u16string_view text, std::u16string_view part) {
+  return text.find(part) != std::u16string_view::npos;
+}
+
+std::string Golden(const char *name) {
+  std::ifstream file(std::string(PELORIX_DXF_GOLDEN "/") + name, std::ios::binary);
+  EXPECT_TRUE(file) << name;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+// The golden file declares code page 932, the one this program writes on
+// Linux and on Japanese Windows; elsewhere the file names the system's own.
+std::string GoldenForThisSystem(std::string golden) {
+  const std::string declared = "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n";
+  const std::u16string name = DxfCodePageName(Platform::OutputCodePage());
+  const std::size_t at = golden.find(declared);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos && name != u"ANSI_932")
+    golden.replace(at, declared.size(),
+                   name.empty() ? "" : "  9\r\n$DWGCODEPAGE\r\n  3\r\n" + ToUtf8(name) + "\r\n");
+  return golden;
+}
+
 TEST(DxfWriter, WorkedExampleMatchesGoldenFileByteForByte) {
-  TextList list{QStringLiteral("left over from an earlier drawing")};
+  TextList list{u"left over from an earlier drawing"};
   DxfWriteHeader(list, {0, 0, 0}, {200, 100, 0});
-  DxfWriteStyleTable(list, "Standard", "Txt.shx", "BigFont.shx");
+  DxfWriteStyleTable(list, u"Standard", u"Txt.shx", u"BigFont.shx");
   DxfBeginEntities(list);
-  DxfWriteLine(list, {0, 0, 0}, {200, 0, 0}, "CADOCR", "ByLayer", 256);
-  DxfWriteText(list, "ABC", {10.5, 49.25, 0}, {10.5, 49.25, 0}, 12.8, 0.8, 0, 0, 0, "ML", "CADOCR",
-               "Standard", 256);
+  DxfWriteLine(list, {0, 0, 0}, {200, 0, 0}, u"CADOCR", u"ByLayer", 256);
+  DxfWriteText(list, u"ABC", {10.5, 49.25, 0}, {10.5, 49.25, 0}, 12.8, 0.8, 0, 0, 0, u"ML",
+               u"CADOCR", u"Standard", 256);
   DxfWriteEnd(list);
 
-  EXPECT_EQ(list.size(), 25);
-  QFile golden(QStringLiteral(PELORIX_DXF_GOLDEN "/worked_example.dxf"));
-  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-  EXPECT_EQ(Saved(list).toLatin1(), golden.readAll());
+  EXPECT_EQ(list.size(), 25u);
+  EXPECT_EQ(ToUtf8(Saved(list)), GoldenForThisSystem(Golden("worked_example.dxf")));
+  if (Platform::OutputCodePage() == 932) {
+    EXPECT_EQ(ToUtf8(Saved(list)), Golden("worked_example.dxf"));
+  }
 }
 
 TEST(DxfWriter, HeaderEmptiesTheListAndDeclaresTheCodePage) {
-  TextList list{"a", "b", "c"};
+  TextList list{u"a", u"b", u"c"};
   DxfWriteHeader(list, {-1.5, 0, 7}, {1e15, 0.00001, 7});
-  ASSERT_EQ(list.size(), 2);
-  EXPECT_TRUE(list[0].contains("$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n"));
+  ASSERT_EQ(list.size(), 2u);
+  if (Platform::OutputCodePage() == 932) {
+    EXPECT_TRUE(Contains(list[0], u"$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n"));
+  }
+  EXPECT_TRUE(Contains(list[0], u"$DWGCODEPAGE\r\n  3\r\n" +
+                                    DxfCodePageName(Platform::OutputCodePage()) + u"\r\n"));
   // The z values are fixed text, not the points' z.
-  EXPECT_TRUE(list[0].endsWith(" 10\r\n1E15\r\n 20\r\n1E-5\r\n 30\r\n0.0\r\n  0\r\nENDSEC"));
-  EXPECT_TRUE(list[0].contains(" 10\r\n-1.5\r\n 20\r\n0\r\n 30\r\n0.0\r\n"));
+  EXPECT_TRUE(list[0].ends_with(u" 10\r\n1E15\r\n 20\r\n1E-5\r\n 30\r\n0.0\r\n  0\r\nENDSEC"));
+  EXPECT_TRUE(Contains(list[0], u" 10\r\n-1.5\r\n 20\r\n0\r\n 30\r\n0.0\r\n"));
 }
 
 TEST(DxfWriter, CodePageNames) {
-  EXPECT_EQ(DxfCodePageName(932), "ANSI_932");
-  EXPECT_EQ(DxfCodePageName(1252), "ANSI_1252");
-  EXPECT_EQ(DxfCodePageName(65001), "");
+  EXPECT_EQ(DxfCodePageName(932), u"ANSI_932");
+  EXPECT_EQ(DxfCodePageName(1252), u"ANSI_1252");
+  EXPECT_EQ(DxfCodePageName(65001), u"");
 }
 
 TEST(DxfWriter, TextWithoutStyleHasNineEntriesAndNoZ) {
   TextList list;
-  DxfWriteText(list, "", {1, 2, 99}, {3, 4, 99}, 1, 1, 90, 0, 0, "", "\"L\"", "\"\"", -1);
-  ASSERT_EQ(list.size(), 9);
-  EXPECT_EQ(Saved(list), "  0\r\nTEXT\r\n  8\r\nL\r\n  6\r\nBYLAYER\r\n 62\r\n-1\r\n 48\r\n1.0\r\n"
-                         " 10\r\n1\r\n 20\r\n2\r\n 11\r\n3\r\n 21\r\n4\r\n  1\r\n\r\n 40\r\n1\r\n"
-                         " 41\r\n1\r\n 50\r\n90\r\n 72\r\n0\r\n 73\r\n0\r\n");
+  DxfWriteText(list, u"", {1, 2, 99}, {3, 4, 99}, 1, 1, 90, 0, 0, u"", u"\"L\"", u"\"\"", -1);
+  ASSERT_EQ(list.size(), 9u);
+  EXPECT_EQ(Saved(list), u"  0\r\nTEXT\r\n  8\r\nL\r\n  6\r\nBYLAYER\r\n 62\r\n-1\r\n 48\r\n1.0\r\n"
+                         u" 10\r\n1\r\n 20\r\n2\r\n 11\r\n3\r\n 21\r\n4\r\n  1\r\n\r\n 40\r\n1\r\n"
+                         u" 41\r\n1\r\n 50\r\n90\r\n 72\r\n0\r\n 73\r\n0\r\n");
 }
 
 TEST(DxfWriter, LineKeepsQuotesLineTypeAndZ) {
   TextList list;
-  DxfWriteLine(list, {1, 2, 3}, {4, 5, -6}, "\"Q\"", "DASHED", 7);
+  DxfWriteLine(list, {1, 2, 3}, {4, 5, -6}, u"\"Q\"", u"DASHED", 7);
   EXPECT_EQ(Saved(list),
-            "  0\r\nLINE\r\n  8\r\n\"Q\"\r\n  6\r\nDASHED\r\n 62\r\n7\r\n 48\r\n1.0\r\n"
-            " 10\r\n1\r\n 20\r\n2\r\n 30\r\n3\r\n 11\r\n4\r\n 21\r\n5\r\n 31\r\n-6\r\n");
+            u"  0\r\nLINE\r\n  8\r\n\"Q\"\r\n  6\r\nDASHED\r\n 62\r\n7\r\n 48\r\n1.0\r\n"
+            u" 10\r\n1\r\n 20\r\n2\r\n 30\r\n3\r\n 11\r\n4\r\n 21\r\n5\r\n 31\r\n-6\r\n");
 }
 
 struct RealCase {
@@ -73,7 +106,7 @@ struct RealCase {
 class RealToText : public testing::TestWithParam<RealCase> {};
 
 TEST_P(RealToText, WritesTheManualForm) {
-  EXPECT_EQ(DxfRealToText(GetParam().value).toStdString(), GetParam().text);
+  EXPECT_EQ(ToUtf8(DxfRealToText(GetParam().value)), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +135,7 @@ struct QuoteCase {
 class QuoteStripping : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(QuoteStripping, StripsOnlyALeadingQuoteAndTheLastCharacter) {
-  EXPECT_EQ(DxfStripQuotes(QString::fromUtf8(GetParam().name)).toStdString(), GetParam().stripped);
+  EXPECT_EQ(ToUtf8(DxfStripQuotes(ToUtf16(GetParam().name))), GetParam().stripped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, QuoteStripping,
@@ -122,7 +155,7 @@ class Justification : public testing::TestWithParam<JustificationCase> {};
 
 TEST_P(Justification, CodeOverridesThePassedValues) {
   // Passed defaults 7 and 9 show which values a code leaves alone.
-  const DxfJustification j = DxfApplyJustificationCode(GetParam().code, {7, 9});
+  const DxfJustification j = DxfApplyJustificationCode(ToUtf16(GetParam().code), {7, 9});
   EXPECT_EQ(j.horizontal, GetParam().horizontal);
   EXPECT_EQ(j.vertical, GetParam().vertical);
 }

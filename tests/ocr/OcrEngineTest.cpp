@@ -131,7 +131,7 @@ TEST_P(OcrEngineFailureTest, AFailedRecognitionIsAFailureAfterCleanUp) {
     Recognise(std::string("\"run\": ") + GetParam().run +
               R"(, "lines": [{"text": "A", "box": [0,0,1,0,1,1,0,1]}])");
     FAIL() << "no failure";
-  } catch (const Platform::Failure &failure) {
+  } catch (const Failure &failure) {
     const std::string message = failure.what();
     EXPECT_NE(message.find(std::string("コード ") + GetParam().code + ")"), std::string::npos)
         << message;
@@ -152,8 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, OcrEngineFailureTest,
 
 TEST_F(OcrEngineTest, AModelThatCannotBeReadFailsTheRecognition) {
   const OcrEngine engine(SCRIPTED_OCR);
-  EXPECT_THROW(engine.Recognise(image, folder / "missing.json", "", recorder.Callbacks()),
-               Platform::Failure);
+  EXPECT_THROW(engine.Recognise(image, folder / "missing.json", "", recorder.Callbacks()), Failure);
   EXPECT_EQ(recorder.events, progressOnly);
   EXPECT_EQ(LiveObjects(SCRIPTED_OCR), 0);
 }
@@ -180,7 +179,7 @@ TEST(OcrEngineLoad, AMissingLibraryIsNamedInTheFailure) {
   try {
     OcrEngine engine(NO_SUCH_LIBRARY);
     FAIL() << "loaded";
-  } catch (const Platform::Failure &failure) {
+  } catch (const Failure &failure) {
     EXPECT_EQ(failure.what(), std::string("Failed to load ") + NO_SUCH_LIBRARY + ".");
   }
 }
@@ -190,7 +189,7 @@ TEST(OcrEngineLoad, AMissingEntryPointIsNamedInsteadOfCalled) {
   try {
     OcrEngine engine(LIBRARY_WITHOUT_ENGINE);
     FAIL() << "no failure";
-  } catch (const Platform::Failure &failure) {
+  } catch (const Failure &failure) {
     EXPECT_EQ(failure.what(),
               std::string(LIBRARY_WITHOUT_ENGINE) + " に CreateOcrInitOptions がありません。");
   }

@@ -26,7 +26,7 @@ int LoadDefaultEngine(const char *answerFile) {
   try {
     const OcrEngine engine;
     answer = "loaded";
-  } catch (const Platform::Failure &failure) {
+  } catch (const Failure &failure) {
     answer = failure.what();
   }
   WriteFile(answerFile, answer);
@@ -93,7 +93,7 @@ TEST(DefaultEngine, AFaultInsideTheEngineIsAFailedRecognition) {
   try {
     engine.Recognise(image, folder / "script.json", "key", callbacks);
     ADD_FAILURE() << "the recognition should fail";
-  } catch (const Platform::Failure &failure) {
+  } catch (const Failure &failure) {
     EXPECT_NE(std::string(failure.what()).find("コード -1)"), std::string::npos) << failure.what();
   }
   EXPECT_EQ(memo,

@@ -1,59 +1,64 @@
 // OcrFromBitmap against the scripted engine: the picture the engine receives,
 // the records, the memo, BadLines and the outlines; and the formats as tables.
 #include "OcrFromBitmap.h"
+
 #include "Failure.h"
-#include "ProgramFolder.h"
 #include "ScriptedEngineFiles.h"
+#include "Text.h"
 
 #include <gtest/gtest.h>
 
-#include <QColor>
-
 #include <cstdio>
-
-void PrintTo(const QString &text, std::ostream *out) {
-  *out << '"' << text.toStdString() << '"';
-}
+#include <vector>
 
 namespace {
 
-const QString creating = QStringLiteral("OcrPipeline を作成中 ...");
-const QString running = QStringLiteral("OcrPipeline を実行中 ...");
+const std::u16string creating = u"OcrPipeline を作成中 ...";
+const std::u16string running = u"OcrPipeline を実行中 ...";
+
+using Events = std::vector<std::u16string>;
 
 // The memo's calls, in order; a clear and an event round appear as markers.
 class RecordingMemo : public OcrMemo {
 public:
-  QStringList events{QStringLiteral("earlier")};
-  void Clear() override { events.append(QStringLiteral("<clear>")); }
-  void Append(const QString &line) override { events.append(line); }
-  void ProcessPendingEvents() override { events.append(QStringLiteral("<events>")); }
+  Events events{u"earlier"};
+  void Clear() override { events.push_back(u"<clear>"); }
+  void Append(std::u16string_view line) override { events.emplace_back(line); }
+  void ProcessPendingEvents() override { events.push_back(u"<events>"); }
 };
 
-const QStringList progressOnly = {QStringLiteral("earlier"), creating, QStringLiteral("<events>"),
-                                  running, QStringLiteral("<events>")};
+const Events progressOnly = {u"earlier", creating, u"<events>", running, u"<events>"};
+
+Events Then(Events first, const Events &second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
 
 // 64-bit FNV-1a of the pixels as the engine must see them: rows of blue,
-// green, red, alpha (255 without an alpha channel), no padding.
-std::string ExpectedFnv1a(const QImage &picture) {
+// green, red, alpha, no padding.
+std::string ExpectedFnv1a(const Picture &picture) {
   std::uint64_t hash = 0xcbf29ce484222325u;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) {
-      const QRgb pixel = picture.pixel(x, y);
-      for (int byte : {qBlue(pixel), qGreen(pixel), qRed(pixel), qAlpha(pixel)}) {
-        hash ^= static_cast<std::uint8_t>(byte);
-        hash *= 0x100000001b3u;
-      }
+  for (const std::uint32_t pixel : picture.pixels)
+    for (const int shift : {0, 8, 16, 24}) {
+      hash ^= static_cast<std::uint8_t>(pixel >> shift);
+      hash *= 0x100000001b3u;
     }
   char digits[17];
   std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
   return std::string("\"") + digits + "\"";
 }
 
-QImage Pattern(int width, int height, QImage::Format format) {
-  QImage picture(width, height, format);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      picture.setPixelColor(x, y, QColor(x * 7 % 256, y * 13 % 256, (x + y) % 256, 128 + x % 128));
+// A picture whose every pixel differs from its neighbours; alpha varies when
+// the picture has some.
+Picture Pattern(std::int32_t width, std::int32_t height, bool alpha = false, bool gray = false) {
+  Picture picture = FilledPicture(width, height, 0);
+  for (std::int32_t y = 0; y < height; ++y)
+    for (std::int32_t x = 0; x < width; ++x) {
+      const auto r = static_cast<std::uint8_t>(x * 7 % 256);
+      const auto g = gray ? r : static_cast<std::uint8_t>(y * 13 % 256);
+      const auto b = gray ? r : static_cast<std::uint8_t>((x + y) % 256);
+      picture.At(x, y) = Argb(alpha ? static_cast<std::uint8_t>(128 + x % 128) : 255, r, g, b);
+    }
   return picture;
 }
 
@@ -61,8 +66,8 @@ template <typename Case> std::string CaseName(const ::testing::TestParamInfo<Cas
   return info.param.name;
 }
 
-bool IsRed(const QImage &picture, int x, int y) {
-  return picture.pixel(x, y) == qRgb(255, 0, 0);
+bool IsRed(const Picture &picture, int x, int y) {
+  return picture.At(x, y) == OpaqueRed;
 }
 
 class OcrFromBitmapTest : public ::testing::Test {
@@ -71,8 +76,7 @@ protected:
   int Run(const std::string &script) {
     WriteFile(folder / "script.json",
               "{\"echo\": " + Quoted(folder / "echo.json") + ", " + script + "}");
-    const OcrEngineSettings engine{QStringLiteral(SCRIPTED_OCR),
-                                   QString::fromStdString((folder / "script.json").string()),
+    const OcrEngineSettings engine{SCRIPTED_OCR, folder / "script.json",
                                    "0123456789abcdef0123456789abcdef"};
     return OcrFromBitmap(picture, records, badLines, memo, engine);
   }
@@ -80,9 +84,9 @@ protected:
   std::string Echo() const { return ReadFile(folder / "echo.json"); }
 
   TestFolder folder;
-  QImage picture = Pattern(121, 50, QImage::Format_RGB888);
-  TextList records{QStringLiteral("stale")};
-  QString badLines = QStringLiteral("9\t");
+  Picture picture = Pattern(121, 50);
+  TextList records{u"stale"};
+  std::u16string badLines = u"9\t";
   RecordingMemo memo;
 };
 
@@ -95,21 +99,20 @@ const char *const exampleLines = R"("lines": [
     {"text": "no box", "box_code": 1}], "count": 5)";
 
 TEST_F(OcrFromBitmapTest, RecognisedLinesBecomeRecordsMemoLinesAndOutlines) {
-  const QImage original = picture;
+  const Picture original = picture;
   EXPECT_EQ(Run(std::string("\"run\": 0, ") + exampleLines), 2);
 
-  const QString first = QStringLiteral("1: ABC 12: (10,21),(111,20),(110,45),(10,45)");
-  const QString fourth = QStringLiteral("4: A\uFFFDB: (0,0),(1,0),(1,1),(0,1)");
+  const std::u16string first = u"1: ABC 12: (10,21),(111,20),(110,45),(10,45)";
+  const std::u16string fourth = u"4: A\uFFFDB: (0,0),(1,0),(1,1),(0,1)";
   EXPECT_EQ(records, (TextList{first, fourth}));
-  EXPECT_EQ(badLines, QStringLiteral("4")); // U+FFFD is not in code page 932
-  EXPECT_EQ(memo.events, (progressOnly + QStringList{QStringLiteral("<clear>"), first, fourth,
-                                                     QStringLiteral("5: no box:")}));
+  EXPECT_EQ(badLines, u"4"); // U+FFFD is not in code page 932
+  EXPECT_EQ(memo.events, Then(progressOnly, {u"<clear>", first, fourth, u"5: no box:"}));
 
   // Outlined in red on the caller's picture, corners truncated: (10,20) to (110,20) ...
   EXPECT_TRUE(IsRed(picture, 60, 20) || IsRed(picture, 60, 19));
   EXPECT_TRUE(IsRed(picture, 110, 30) || IsRed(picture, 109, 30));
   EXPECT_TRUE(IsRed(picture, 0, 0) || IsRed(picture, 1, 1));
-  EXPECT_EQ(picture.pixel(60, 30), original.pixel(60, 30)); // inside the box: untouched
+  EXPECT_EQ(picture.At(60, 30), original.At(60, 30)); // inside the box: untouched
   // ... while the engine received the unmarked picture.
   EXPECT_EQ(EchoField(Echo(), "fnv1a"), ExpectedFnv1a(original));
   EXPECT_EQ(EchoField(Echo(), "key"), "\"0123456789abcdef0123456789abcdef\"");
@@ -123,25 +126,26 @@ TEST_F(OcrFromBitmapTest, BadLinesListsTheLinesCodePage932CannotHold) {
       {"text": "", "box": [2, 3, 4, 3, 4, 5, 2, 5]},
       {"text": "😀", "box_code": 2}])"),
             3);
-  EXPECT_EQ(badLines, QStringLiteral("2\t5"));
-  EXPECT_EQ(records, (TextList{QStringLiteral("1: ok: (0,0),(1,0),(1,1),(0,1)"),
-                               QStringLiteral("2: café: (0,0),(1,0),(1,1),(0,1)"),
-                               QStringLiteral("4: : (2,3),(4,3),(4,5),(2,5)")}));
-  EXPECT_EQ(memo.events.last(), QStringLiteral("5: 😀:"));
+  EXPECT_EQ(badLines, u"2\t5");
+  EXPECT_EQ(records,
+            (TextList{u"1: ok: (0,0),(1,0),(1,1),(0,1)", u"2: café: (0,0),(1,0),(1,1),(0,1)",
+                      u"4: : (2,3),(4,3),(4,5),(2,5)"}));
+  EXPECT_EQ(memo.events.back(), u"5: 😀:");
 }
 
 struct PictureCase {
   const char *name;
-  QImage::Format format;
-  int width;
+  std::int32_t width;
+  bool alpha;
+  bool gray;
 };
 
 class EnginePictureTest : public OcrFromBitmapTest,
                           public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(EnginePictureTest, TheEngineReceivesWholeRowsOf32BitPixels) {
-  picture = Pattern(GetParam().width, 7, GetParam().format);
-  const QImage original = picture;
+  picture = Pattern(GetParam().width, 7, GetParam().alpha, GetParam().gray);
+  const Picture original = picture;
   Run(R"("run": 0, "lines": [])");
   EXPECT_EQ(EchoField(Echo(), "kind"), "3");
   EXPECT_EQ(EchoField(Echo(), "width"), std::to_string(GetParam().width));
@@ -149,16 +153,17 @@ TEST_P(EnginePictureTest, TheEngineReceivesWholeRowsOf32BitPixels) {
   EXPECT_EQ(EchoField(Echo(), "reserved"), "0");
   EXPECT_EQ(EchoField(Echo(), "step"), std::to_string(GetParam().width * 4));
   EXPECT_EQ(EchoField(Echo(), "fnv1a"), ExpectedFnv1a(original));
-  EXPECT_EQ(picture, original);
+  EXPECT_EQ(picture.pixels, original.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, EnginePictureTest,
-    ::testing::Values(PictureCase{"Rgb888PaddedRows", QImage::Format_RGB888, 5},
-                      PictureCase{"Rgb32", QImage::Format_RGB32, 3},
-                      PictureCase{"Argb32KeepsAlpha", QImage::Format_ARGB32, 4},
-                      PictureCase{"Grayscale", QImage::Format_Grayscale8, 9}),
-    CaseName<PictureCase>);
+// Rows whose width in 24-bit pixels would need padding, opaque and
+// translucent pixels, gray ones: the engine gets them all as 32-bit rows.
+INSTANTIATE_TEST_SUITE_P(Formats, EnginePictureTest,
+                         ::testing::Values(PictureCase{"Rgb888PaddedRows", 5, false, false},
+                                           PictureCase{"Rgb32", 3, false, false},
+                                           PictureCase{"Argb32KeepsAlpha", 4, true, false},
+                                           PictureCase{"Grayscale", 9, false, true}),
+                         CaseName<PictureCase>);
 
 struct FailureCase {
   const char *name;
@@ -170,16 +175,16 @@ class OcrFromBitmapFailureTest : public OcrFromBitmapTest,
                                  public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(OcrFromBitmapFailureTest, NothingIsReadDrawnOrClearedWithoutLines) {
-  const QImage original = picture;
+  const Picture original = picture;
   const std::string script = std::string(GetParam().script) + ", " + exampleLines;
   if (GetParam().throws)
-    EXPECT_THROW(Run(script), Platform::Failure);
+    EXPECT_THROW(Run(script), Failure);
   else
     EXPECT_EQ(Run(script), 0);
-  EXPECT_TRUE(records.isEmpty());
-  EXPECT_TRUE(badLines.isEmpty());
+  EXPECT_TRUE(records.empty());
+  EXPECT_TRUE(badLines.empty());
   EXPECT_EQ(memo.events, progressOnly);
-  EXPECT_EQ(picture, original);
+  EXPECT_EQ(picture.pixels, original.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<FailureCase>);
 
 TEST_F(OcrFromBitmapTest, AnEmptyPictureReachesTheEngineAsNull) {
-  picture = QImage();
-  EXPECT_THROW(Run(R"("run": 7, "lines": [])"), Platform::Failure);
+  picture = Picture{};
+  EXPECT_THROW(Run(R"("run": 7, "lines": [])"), Failure);
   EXPECT_EQ(EchoField(Echo(), "width"), "0");
   EXPECT_EQ(EchoField(Echo(), "height"), "0");
   EXPECT_EQ(EchoField(Echo(), "step"), "0");
@@ -201,86 +206,107 @@ TEST_F(OcrFromBitmapTest, AnEmptyPictureReachesTheEngineAsNull) {
 
   // Lines the engine finds anyway are recorded; there is nothing to draw on.
   EXPECT_EQ(Run(R"("run": 0, "lines": [{"text": "A", "box": [0, 0, 1, 0, 1, 1, 0, 1]}])"), 1);
-  EXPECT_TRUE(picture.isNull());
+  EXPECT_TRUE(picture.Empty());
+  EXPECT_TRUE(picture.pixels.empty());
 }
 
 TEST_F(OcrFromBitmapTest, AMissingLibraryLeavesMemoAndPictureAlone) {
-  const QImage original = picture;
-  const OcrEngineSettings engine{QStringLiteral("/nonexistent/liboneocr.so"), QString(), ""};
+  const Picture original = picture;
+  const OcrEngineSettings engine{folder / "nonexistent" / "liboneocr.so", {}, ""};
   try {
     OcrFromBitmap(picture, records, badLines, memo, engine);
     FAIL() << "no failure";
-  } catch (const Platform::Failure &failure) {
-    EXPECT_STREQ(failure.what(), "Failed to load /nonexistent/liboneocr.so.");
+  } catch (const Failure &failure) {
+    EXPECT_EQ(ToUtf16(failure.what()),
+              u"Failed to load " +
+                  std::filesystem::path(folder / "nonexistent" / "liboneocr.so")
+                      .make_preferred()
+                      .u16string() +
+                  u".");
   }
-  EXPECT_TRUE(records.isEmpty());
-  EXPECT_TRUE(badLines.isEmpty());
-  EXPECT_EQ(memo.events, QStringList{QStringLiteral("earlier")});
-  EXPECT_EQ(picture, original);
+  EXPECT_TRUE(records.empty());
+  EXPECT_TRUE(badLines.empty());
+  EXPECT_EQ(memo.events, Events{u"earlier"});
+  EXPECT_EQ(picture.pixels, original.pixels);
 }
 
 TEST(DefaultOcrEngineSettings, ThePlatformsEngineWithTheModelInTheProgramFolder) {
-  const OcrEngineSettings settings = DefaultOcrEngineSettings();
-  EXPECT_TRUE(settings.library.isEmpty());
-  EXPECT_EQ(settings.model, ProgramFolder() + QStringLiteral("oneocr.onemodel"));
+  TestFolder folder;
+  WriteFile(folder / "Pelorix.ini", "[Form]\r\nLeft=1\r\n[OCR]\r\nModelKey = key-0123 \r\n");
+  const OcrEngineSettings settings =
+      DefaultOcrEngineSettings(folder.Path(), folder / "Pelorix.ini");
+  EXPECT_TRUE(settings.library.empty());
+  EXPECT_EQ(settings.model, folder / "oneocr.onemodel");
+  EXPECT_EQ(settings.key, "key-0123");
+
+  // A settings file the Windows INI functions wrote, and none at all.
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string("[OCR]\nModelKey=k"))
+    utf16 += {c, '\0'};
+  WriteFile(folder / "Pelorix.ini", utf16);
+  EXPECT_EQ(DefaultOcrEngineSettings(folder.Path(), folder / "Pelorix.ini").key, "k");
+  EXPECT_EQ(DefaultOcrEngineSettings(folder.Path(), folder / "missing.ini").key, "");
 }
 
 struct CoordinateCase {
   float value;
-  const char *text;
+  const char16_t *text;
 };
+
+void PrintTo(const CoordinateCase &c, std::ostream *out) {
+  *out << c.value;
+}
 
 class FormatBoxCoordinateTest : public ::testing::TestWithParam<CoordinateCase> {};
 
 TEST_P(FormatBoxCoordinateTest, WholeNumbersWithHalvesAwayFromZero) {
-  EXPECT_EQ(FormatBoxCoordinate(GetParam().value), QString::fromLatin1(GetParam().text))
-      << GetParam().value;
+  EXPECT_EQ(FormatBoxCoordinate(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatBoxCoordinateTest,
-                         ::testing::Values(CoordinateCase{20.5f, "21"},
-                                           CoordinateCase{110.5f, "111"},
-                                           CoordinateCase{-2.5f, "-3"}, CoordinateCase{-0.4f, "0"},
-                                           CoordinateCase{44.6f, "45"}, CoordinateCase{0.5f, "1"},
-                                           CoordinateCase{-0.5f, "-1"}, CoordinateCase{-0.6f, "-1"},
-                                           CoordinateCase{2.5f, "3"}, CoordinateCase{3.5f, "4"},
-                                           CoordinateCase{0.0f, "0"}, CoordinateCase{-0.0f, "0"},
-                                           CoordinateCase{0.49999997f, "0"},
-                                           CoordinateCase{1919.75f, "1920"},
-                                           CoordinateCase{16777216.0f, "16777216"},
-                                           CoordinateCase{1e10f, "10000000000"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormatBoxCoordinateTest,
+    ::testing::Values(
+        CoordinateCase{20.5f, u"21"}, CoordinateCase{110.5f, u"111"}, CoordinateCase{-2.5f, u"-3"},
+        CoordinateCase{-0.4f, u"0"}, CoordinateCase{44.6f, u"45"}, CoordinateCase{0.5f, u"1"},
+        CoordinateCase{-0.5f, u"-1"}, CoordinateCase{-0.6f, u"-1"}, CoordinateCase{2.5f, u"3"},
+        CoordinateCase{3.5f, u"4"}, CoordinateCase{0.0f, u"0"}, CoordinateCase{-0.0f, u"0"},
+        CoordinateCase{0.49999997f, u"0"}, CoordinateCase{1919.75f, u"1920"},
+        CoordinateCase{16777216.0f, u"16777216"}, CoordinateCase{1e10f, u"10000000000"}));
 
 struct RecordCase {
   std::int64_t number;
-  const char *text;
+  const char16_t *text;
   bool hasBox;
   TOcrLineBox box;
-  const char *record;
+  const char16_t *record;
 };
+
+void PrintTo(const RecordCase &c, std::ostream *out) {
+  *out << ToUtf8(c.record);
+}
 
 class FormatLineRecordTest : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(FormatLineRecordTest, NumberTextAndCorners) {
   const RecordCase &c = GetParam();
-  EXPECT_EQ(FormatLineRecord(c.number, QString::fromUtf8(c.text), c.hasBox ? &c.box : nullptr),
-            QString::fromUtf8(c.record));
+  EXPECT_EQ(FormatLineRecord(c.number, c.text, c.hasBox ? &c.box : nullptr), c.record);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FormatLineRecordTest,
     ::testing::Values(RecordCase{5,
-                                 "ABC 12",
+                                 u"ABC 12",
                                  true,
                                  {10.4f, 20.5f, 110.5f, 20, 110, 44.6f, 9.6f, 45},
-                                 "5: ABC 12: (10,21),(111,20),(110,45),(10,45)"},
+                                 u"5: ABC 12: (10,21),(111,20),(110,45),(10,45)"},
                       RecordCase{
-                          1, "", true, {0, 0, 3, 0, 3, 2, 0, 2}, "1: : (0,0),(3,0),(3,2),(0,2)"},
+                          1, u"", true, {0, 0, 3, 0, 3, 2, 0, 2}, u"1: : (0,0),(3,0),(3,2),(0,2)"},
                       RecordCase{3,
-                                 "縮尺 1:50 : 図",
+                                 u"縮尺 1:50 : 図",
                                  true,
                                  {-2.5f, -0.4f, 8, -0.6f, 8, 9, -2.5f, 9},
-                                 "3: 縮尺 1:50 : 図: (-3,0),(8,-1),(8,9),(-3,9)"},
-                      RecordCase{1000, "no box", false, {}, "1000: no box:"}));
+                                 u"3: 縮尺 1:50 : 図: (-3,0),(8,-1),(8,9),(-3,9)"},
+                      RecordCase{1000, u"no box", false, {}, u"1000: no box:"}));
 
 struct CharsCase {
   const char *name;
@@ -291,7 +317,7 @@ struct CharsCase {
 class HasNonCp932CharsTest : public ::testing::TestWithParam<CharsCase> {};
 
 TEST_P(HasNonCp932CharsTest, RoundTripThroughCodePage932) {
-  EXPECT_EQ(HasNonCp932Chars(QString::fromUtf16(GetParam().text)), GetParam().nonCp932);
+  EXPECT_EQ(HasNonCp932Chars(GetParam().text), GetParam().nonCp932);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HasNonCp932CharsTest,

@@ -4,118 +4,55 @@
 // either works or fails with a clear message, and the drawing stays valid.
 #include "DrawingExport.h"
 #include "Failure.h"
-#include "ImageSize.h"
 #include "OcrRun.h"
+#include "PictureBytes.h"
+#include "PictureFile.h"
 #include "ScriptedEngineFiles.h"
+#include "Text.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
-#include <QStringList>
-
-#include <array>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 class SilentView : public OcrRunView {
 public:
-  QImage shown;
+  Picture shown;
   int pictures = 0;
-  QStringList memo;
-  QImage &ShowPicture(const QImage &picture) override {
-    shown = picture;
+  std::vector<std::u16string> memo;
+  Picture &ShowPicture(Picture picture) override {
+    shown = std::move(picture);
     ++pictures;
     return shown;
   }
-  void SetStatus(const QString &) override {}
+  void PictureChanged() override {}
+  void SetStatus(std::u16string_view) override {}
   void Clear() override { memo.clear(); }
-  void Append(const QString &line) override { memo.append(line); }
+  void Append(std::u16string_view line) override { memo.emplace_back(line); }
   void ProcessPendingEvents() override {}
 };
 
-QString Q(const std::filesystem::path &path) {
-  return QString::fromStdString(path.string());
+Picture Plain(std::int32_t width, std::int32_t height) {
+  return FilledPicture(width, height, Argb(255, 200, 220, 240));
 }
 
-std::uint32_t Crc32(const std::string &bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (const char c : bytes) {
-    crc ^= static_cast<std::uint8_t>(c);
-    for (int bit = 0; bit < 8; ++bit)
-      crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-  }
-  return ~crc;
-}
-
-std::string BigEndian32(std::uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-          static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-std::string LittleEndian32(std::uint32_t value) {
-  return {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
-          static_cast<char>(value >> 24)};
-}
-
-std::string Chunk(const std::string &type, const std::string &data) {
-  return BigEndian32(static_cast<std::uint32_t>(data.size())) + type + data +
-         BigEndian32(Crc32(type + data));
-}
-
-// A PNG whose header claims the size; its image data is a few bytes of zlib.
-std::string PngClaiming(std::uint32_t width, std::uint32_t height, int bitDepth = 8,
-                        int colourType = 2) {
-  const std::string header =
-      BigEndian32(width) + BigEndian32(height) +
-      std::string{static_cast<char>(bitDepth), static_cast<char>(colourType), 0, 0, 0};
-  const std::string zlibOfZeros("\x78\x9c\x63\x60\x60\x60\x00\x00\x00\x04\x00\x01", 12);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", zlibOfZeros) +
-         Chunk("IEND", "");
-}
-
-// A 24-bit BMP whose header claims the size and which holds no pixels.
-std::string BmpClaiming(std::int32_t width, std::int32_t height) {
-  const std::string info = LittleEndian32(40) + LittleEndian32(static_cast<std::uint32_t>(width)) +
-                           LittleEndian32(static_cast<std::uint32_t>(height)) +
-                           std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0');
-  return "BM" + LittleEndian32(54) + std::string(4, '\0') + LittleEndian32(54) + info;
-}
-
-std::string Bytes(const QImage &picture, const char *format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, format);
-  return bytes.toStdString();
-}
-
-QImage Plain(int width, int height, QImage::Format format = QImage::Format_RGB32) {
-  QImage picture(width, height, format);
-  picture.fill(QColor(200, 220, 240));
-  return picture;
-}
-
-const std::string goodPng = Bytes(Plain(300, 200), "PNG");
-const std::string goodBmp = Bytes(Plain(300, 200), "BMP");
+const std::string goodPng = EncodePng(Plain(300, 200));
+const std::string goodBmp = Bmp24(Plain(300, 200));
 
 std::string Flipped(std::string bytes, std::size_t at) {
   bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
   return bytes;
 }
 
-QStringList DrawingLines(const std::filesystem::path &file);
-
 class BadInputTest : public ::testing::Test {
 protected:
   void SetUp() override {
     WriteFile(folder / "picture.png", goodPng);
-    ImageWidth = 111;
-    ImageHeight = 222;
     WriteFile(folder / "result.txt", "previous text");
     WriteFile(folder / "result.dxf", "previous drawing");
     WriteFile(folder / "script.json",
@@ -123,9 +60,9 @@ protected:
                   Quoted(folder / "echo.json") + "}");
   }
 
-  OcrRunResult Run(const QString &picture) {
-    const OcrEngineSettings engine{QStringLiteral(SCRIPTED_OCR), Q(folder / "script.json"), ""};
-    return RunOcr(picture, 0.8, Q(folder / "result.txt"), Q(folder / "result.dxf"), view, engine,
+  OcrRunResult Run(const std::filesystem::path &picture) {
+    const OcrEngineSettings engine{SCRIPTED_OCR, folder / "script.json", ""};
+    return RunOcr(picture, 0.8, folder / "result.txt", folder / "result.dxf", view, engine,
                   OtherExtension::Refuse);
   }
 
@@ -137,8 +74,12 @@ struct HostilePicture {
   const char *name;
   const char *file;
   std::string bytes;
-  const char *reason; // what the message says after naming the file
+  const char *reason; // what the message says after naming the file; null: any reason
 };
+
+void PrintTo(const HostilePicture &c, std::ostream *out) {
+  *out << c.name;
+}
 
 class HostilePictureTest : public BadInputTest,
                            public ::testing::WithParamInterface<HostilePicture> {};
@@ -146,19 +87,21 @@ class HostilePictureTest : public BadInputTest,
 TEST_P(HostilePictureTest, FailsWithAClearMessageAndChangesNothing) {
   const HostilePicture &c = GetParam();
   WriteFile(folder / c.file, c.bytes);
-  const QString path = Q(folder / c.file);
+  const std::filesystem::path path = folder / c.file;
   try {
     Run(path);
     FAIL() << "the picture was accepted";
-  } catch (const Platform::Failure &failure) {
-    const QString message = QString::fromUtf8(failure.what());
-    EXPECT_TRUE(
-        message.startsWith(QStringLiteral("画像ファイル \"%1\" を読み込めません。").arg(path)))
-        << failure.what();
-    EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << failure.what();
+  } catch (const Failure &failure) {
+    const std::string message = failure.what();
+    const std::string start =
+        ToUtf8(u"画像ファイル \"" + std::filesystem::path(path).make_preferred().u16string() +
+               u"\" を読み込めません。");
+    EXPECT_TRUE(message.starts_with(start)) << message;
+    EXPECT_GT(message.size(), start.size()) << "no reason: " << message;
+    if (c.reason) {
+      EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
   }
-  EXPECT_EQ(ImageWidth, 111);
-  EXPECT_EQ(ImageHeight, 222);
   EXPECT_EQ(view.pictures, 0);
   EXPECT_FALSE(std::filesystem::exists(folder / "echo.json")) << "the engine was called";
   EXPECT_EQ(ReadFile(folder / "result.txt"), "previous text");
@@ -166,48 +109,45 @@ TEST_P(HostilePictureTest, FailsWithAClearMessageAndChangesNothing) {
 }
 
 const char *const tooLarge = "画像が大きすぎます";
-const char *const undecodable = "Unable to read image data";
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, HostilePictureTest,
     ::testing::Values(
-        HostilePicture{"EmptyPng", "empty.png", "", undecodable},
-        HostilePicture{"EmptyBmp", "empty.bmp", "", undecodable},
-        HostilePicture{"TruncatedPng", "cut.png", goodPng.substr(0, goodPng.size() / 2),
-                       undecodable},
+        HostilePicture{"EmptyPng", "empty.png", "", nullptr},
+        HostilePicture{"EmptyBmp", "empty.bmp", "", nullptr},
+        HostilePicture{"TruncatedPng", "cut.png", goodPng.substr(0, goodPng.size() / 2), nullptr},
         HostilePicture{"CorruptImageData", "corrupt.png", Flipped(goodPng, goodPng.size() - 20),
-                       undecodable},
-        HostilePicture{"TextNamedPng", "text.png", "not a picture at all", undecodable},
-        HostilePicture{"BmpNamedPng", "bmp.png", goodBmp, undecodable},
+                       nullptr},
+        HostilePicture{"TextNamedPng", "text.png", "not a picture at all", nullptr},
+        HostilePicture{"BmpNamedPng", "bmp.png", goodBmp, nullptr},
         HostilePicture{"PngClaiming100000Squared", "huge.png", PngClaiming(100000, 100000),
                        "(100000 × 100000 ピクセル)"},
         HostilePicture{"PngJustOverTheLimit", "over.png", PngClaiming(8192, 8193), tooLarge},
         HostilePicture{"SixteenBitPngOverTheLimit", "deep.png", PngClaiming(6000, 6000, 16, 6),
                        tooLarge},
-        HostilePicture{"PngWiderThanPngAllows", "wide.png", PngClaiming(0x80000000u, 1),
-                       undecodable},
+        HostilePicture{"PngWiderThanPngAllows", "wide.png", PngClaiming(0x80000000u, 1), nullptr},
         HostilePicture{"BmpClaiming100000Squared", "huge.bmp", BmpClaiming(100000, 100000),
-                       undecodable},
-        HostilePicture{"BmpTopDownHuge", "down.bmp", BmpClaiming(100000, -100000), undecodable},
-        HostilePicture{"BmpSmallestHeight", "least.bmp", BmpClaiming(-5, INT32_MIN), undecodable}),
+                       nullptr},
+        HostilePicture{"BmpTopDownHuge", "down.bmp", BmpClaiming(100000, -100000), nullptr},
+        HostilePicture{"BmpSmallestHeight", "least.bmp", BmpClaiming(-5, INT32_MIN), nullptr}),
     [](const ::testing::TestParamInfo<HostilePicture> &param) { return param.param.name; });
 
 TEST_F(BadInputTest, AFolderNamedLikeAPictureIsNoPicture) {
   std::filesystem::create_directory(folder / "folder.png");
-  EXPECT_THROW(Run(Q(folder / "folder.png")), Platform::Failure);
+  EXPECT_THROW(Run(folder / "folder.png"), Failure);
   EXPECT_EQ(ReadFile(folder / "result.txt"), "previous text");
 }
 
 TEST_F(BadInputTest, APictureWithoutReadPermissionIsNamedWithTheSystemsReason) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "root reads any file; tests/cli/faults.py checks this as another user";
+  if (const std::string why = UnreadableFileUnavailable(); !why.empty())
+    GTEST_SKIP() << why << "; tests/cli/faults.py checks this as another user";
   WriteFile(folder / "locked.png", goodPng);
-  std::filesystem::permissions(folder / "locked.png", std::filesystem::perms::none);
+  MakeUnreadable(folder / "locked.png");
   try {
-    Run(Q(folder / "locked.png"));
+    Run(folder / "locked.png");
     FAIL() << "the picture was read";
-  } catch (const Platform::Failure &failure) {
-    EXPECT_NE(std::string(failure.what()).find("Permission denied"), std::string::npos)
+  } catch (const Failure &failure) {
+    EXPECT_NE(std::string(failure.what()).find(UnreadableFileReason()), std::string::npos)
         << failure.what();
   }
   EXPECT_EQ(ReadFile(folder / "result.txt"), "previous text");
@@ -220,77 +160,102 @@ struct OddPicture {
   int width, height;
 };
 
+void PrintTo(const OddPicture &c, std::ostream *out) {
+  *out << c.name;
+}
+
 class OddPictureTest : public BadInputTest, public ::testing::WithParamInterface<OddPicture> {};
 
 TEST_P(OddPictureTest, RunsAt32BitsPerPixel) {
   const OddPicture &c = GetParam();
   WriteFile(folder / c.file, c.bytes());
-  const OcrRunResult result = Run(Q(folder / c.file));
+  const OcrRunResult result = Run(folder / c.file);
   EXPECT_EQ(result.lineCount, 1);
-  EXPECT_EQ(ImageWidth, c.width);
-  EXPECT_EQ(ImageHeight, c.height);
-  EXPECT_EQ(view.shown.depth(), 32);
+  EXPECT_EQ(result.width, c.width);
+  EXPECT_EQ(result.height, c.height);
+  EXPECT_EQ(view.shown.width, c.width);
+  EXPECT_EQ(view.shown.pixels.size(), static_cast<std::size_t>(c.width) * c.height);
   EXPECT_EQ(EchoField(ReadFile(folder / "echo.json"), "step"), std::to_string(c.width * 4));
   EXPECT_EQ(ReadFile(folder / "result.txt"), "1: A: (1,1),(9,1),(9,5),(1,5)\r\n");
 }
 
-QImage Palette() {
-  QImage picture(7, 3, QImage::Format_Indexed8);
-  picture.setColorTable({qRgb(0, 0, 0), qRgba(255, 255, 255, 0)});
-  picture.fill(1);
-  return picture;
+// 16 bits per channel, RGBA: 5 x 4.
+std::string SixteenBitPng() {
+  return PngOf(5, 4, 16, 6, std::string(5 * 4 * 8, '\x7F'));
+}
+
+// Two palette entries, the second fully transparent: 7 x 3.
+std::string PalettePng() {
+  return PngOf(7, 3, 8, 3, std::string(7 * 3, '\x01'),
+               PngChunk("PLTE", std::string("\0\0\0\xFF\xFF\xFF", 6)) +
+                   PngChunk("tRNS", std::string("\xFF\x00", 2)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, OddPictureTest,
-    ::testing::Values(
-        OddPicture{"OnePixelPng", "one.png", [] { return Bytes(Plain(1, 1), "PNG"); }, 1, 1},
-        OddPicture{"OnePixelBmp", "one.bmp", [] { return Bytes(Plain(1, 1), "BMP"); }, 1, 1},
-        OddPicture{"SixteenBitsPerChannel", "deep.png",
-                   [] { return Bytes(Plain(5, 4, QImage::Format_RGBA64), "PNG"); }, 5, 4},
-        OddPicture{"PaletteWithTransparency", "palette.png", [] { return Bytes(Palette(), "PNG"); },
-                   7, 3},
-        OddPicture{"MonochromeBmp", "mono.bmp",
-                   [] { return Bytes(Plain(9, 2).convertToFormat(QImage::Format_Mono), "BMP"); }, 9,
-                   2},
-        // A BMP cut short still gives its size; the missing rows stay blank.
-        OddPicture{"TruncatedBmp", "cut.bmp", [] { return goodBmp.substr(0, goodBmp.size() / 2); },
-                   300, 200},
-        OddPicture{"LargerThanAnyScreen", "wide.png",
-                   [] { return Bytes(Plain(9000, 2000), "PNG"); }, 9000, 2000}),
+    ::testing::Values(OddPicture{"OnePixelPng", "one.png", [] { return EncodePng(Plain(1, 1)); }, 1,
+                                 1},
+                      OddPicture{"OnePixelBmp", "one.bmp", [] { return Bmp24(Plain(1, 1)); }, 1, 1},
+                      OddPicture{"SixteenBitsPerChannel", "deep.png", SixteenBitPng, 5, 4},
+                      OddPicture{"PaletteWithTransparency", "palette.png", PalettePng, 7, 3},
+                      OddPicture{"MonochromeBmp", "mono.bmp", [] { return Bmp1(9, 2); }, 9, 2},
+                      // A BMP cut short still gives its size; the missing rows stay blank.
+                      OddPicture{"TruncatedBmp", "cut.bmp",
+                                 [] { return goodBmp.substr(0, goodBmp.size() / 2); }, 300, 200},
+                      OddPicture{"LargerThanAnyScreen", "wide.png",
+                                 [] { return EncodePng(Plain(9000, 2000)); }, 9000, 2000}),
     [](const ::testing::TestParamInfo<OddPicture> &param) { return param.param.name; });
 
-TEST(DecodePicture, FromAnyDeviceAt32BitsPerPixel) {
-  QByteArray bytes =
-      QByteArray::fromStdString(Bytes(Plain(4, 3, QImage::Format_Grayscale8), "PNG"));
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  const QImage picture = DecodePicture(buffer, "PNG", QStringLiteral("memory"));
-  EXPECT_EQ(picture.format(), QImage::Format_RGB32);
-  EXPECT_EQ(picture.size(), QSize(4, 3));
+TEST(DecodePicture, FromBytesAt32BitsPerPixel) {
+  const std::string gray = PngOf(4, 3, 8, 0, std::string(12, '\x80'));
+  const Picture picture = DecodePicture(gray, PictureFormat::Png, u"memory");
+  EXPECT_EQ(picture.width, 4);
+  EXPECT_EQ(picture.height, 3);
+  EXPECT_EQ(picture.At(3, 2), Argb(255, 0x80, 0x80, 0x80));
 }
 
 // --- Records that do not give finite places ---------------------------------
 
+std::vector<std::string> SplitAt(const std::string &text, const std::string &separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find(separator, start)) != std::string::npos;
+       start = at + separator.size())
+    parts.push_back(text.substr(start, at - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+bool IsFiniteReal(const std::string &value) {
+  double number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  return error == std::errc() && end == value.data() + value.size() && std::isfinite(number) &&
+         value.find_first_of("nNiI") == std::string::npos;
+}
+
 // The drawing as its lines, checked to be what a DXF reader can take: lines
 // in pairs of a group code and a value, every real a finite number.
-QStringList DrawingLines(const std::filesystem::path &file) {
-  const QString text = QString::fromStdString(ReadFile(file));
-  EXPECT_TRUE(text.endsWith(QStringLiteral("EOF\r\n")));
-  QStringList lines = text.split(QStringLiteral("\r\n"));
-  lines.removeLast();
-  EXPECT_EQ(lines.size() % 2, 0);
-  for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-    EXPECT_FALSE(lines[i + 1].contains(QLatin1Char('\r')) || lines[i + 1].contains('\n'));
-    bool ok = false;
-    const int code = lines[i].trimmed().toInt(&ok);
-    EXPECT_TRUE(ok && lines[i].size() == 3) << lines[i].toStdString();
+std::vector<std::string> DrawingLines(const std::filesystem::path &file) {
+  const std::string text = ReadFile(file);
+  EXPECT_TRUE(text.ends_with("EOF\r\n"));
+  std::vector<std::string> lines = SplitAt(text, "\r\n");
+  lines.pop_back();
+  EXPECT_EQ(lines.size() % 2, 0u);
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    EXPECT_EQ(lines[i + 1].find_first_of("\r\n"), std::string::npos);
+    int code = -1;
+    const std::string trimmed = lines[i].substr(lines[i].find_first_not_of(' '));
+    const auto parsed = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), code);
+    EXPECT_TRUE(parsed.ec == std::errc() && lines[i].size() == 3) << lines[i];
     if (code >= 10 && code < 60) {
-      const double value = lines[i + 1].toDouble(&ok);
-      EXPECT_TRUE(ok && std::isfinite(value)) << code << " " << lines[i + 1].toStdString();
+      EXPECT_TRUE(IsFiniteReal(lines[i + 1])) << code << " " << lines[i + 1];
     }
   }
   return lines;
+}
+
+std::size_t Count(const std::vector<std::string> &lines, const std::string &line) {
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 // --- An engine gone wrong ---------------------------------------------------
@@ -304,63 +269,60 @@ TEST_F(BadInputTest, EngineAnswersGoneWrongGiveReadableRecordsAndAValidDrawing) 
       {"text_hex": "c0af41eda080f888808080e381", "box": [1, 1, 9, 1, 9, 5, 1, 5]},
       {"text": null},
       {"text": "ok", "box": [1, 1, 9, 1, 9, 5, 1, 5]}]})");
-  const OcrRunResult result = Run(Q(folder / "picture.png"));
+  const OcrRunResult result = Run(folder / "picture.png");
 
   // A box with a corner that is no finite number is no box: the text shows
   // in the memo, and neither a record nor an outline is made for it.
-  EXPECT_EQ(view.memo.mid(0, 2),
-            (QStringList{QStringLiteral("1: nan:"), QStringLiteral("2: inf:")}));
+  ASSERT_GE(view.memo.size(), 2u);
+  EXPECT_EQ(view.memo[0], u"1: nan:");
+  EXPECT_EQ(view.memo[1], u"2: inf:");
   ASSERT_EQ(result.lineCount, 4);
-  const QString far = QStringLiteral("300000000549775575777803994281145270272");
-  EXPECT_EQ(result.records[0], QStringLiteral("3: far: (-%1,1),(%1,1),(%1,5),(-%1,5)").arg(far));
-  EXPECT_EQ(result.records[1], QStringLiteral("4: two\r\nlines: (1,1),(9,1),(9,5),(1,5)"));
-  EXPECT_EQ(result.records[3], QStringLiteral("7: ok: (1,1),(9,1),(9,5),(1,5)"));
+  const std::u16string far = u"300000000549775575777803994281145270272";
+  EXPECT_EQ(result.records[0],
+            u"3: far: (-" + far + u",1),(" + far + u",1),(" + far + u",5),(-" + far + u",5)");
+  EXPECT_EQ(result.records[1], u"4: two\r\nlines: (1,1),(9,1),(9,5),(1,5)");
+  EXPECT_EQ(result.records[3], u"7: ok: (1,1),(9,1),(9,5),(1,5)");
 
   // Malformed UTF-8 becomes U+FFFD, never a lone surrogate, and the record
   // reads back.
   const auto malformed = ParseLineRecord(result.records[2], 10);
   ASSERT_TRUE(malformed);
-  EXPECT_TRUE(malformed->text.contains(QLatin1Char('A')));
-  for (const QChar c : malformed->text)
-    EXPECT_TRUE(c == QLatin1Char('A') || c == QChar::ReplacementCharacter) << int{c.unicode()};
-  EXPECT_EQ(result.status, QStringLiteral("CAD 上に表示できない文字が含まれている行= 5"));
+  EXPECT_NE(malformed->text.find(u'A'), std::u16string::npos);
+  for (const char16_t c : malformed->text)
+    EXPECT_TRUE(c == u'A' || c == u'\uFFFD') << static_cast<int>(c);
+  EXPECT_EQ(result.status, u"CAD 上に表示できない文字が含まれている行= 5");
 
-  EXPECT_EQ(DrawingLines(folder / "result.dxf").count(QStringLiteral("TEXT")), 4);
+  EXPECT_EQ(Count(DrawingLines(folder / "result.dxf"), "TEXT"), 4u);
 }
 
 TEST(DrawingFromBadRecords, StaysValidAndKeepsTheTextsThatHaveAPlace) {
   TestFolder folder;
-  ImageWidth = 200;
-  ImageHeight = 100;
   const TextList records = {
-      QStringLiteral("1: nan: (nan,1),(9,1),(9,5),(1,5)"),
-      QStringLiteral("2: inf: (inf,-inf),(9,1),(9,5),(1,5)"),
-      QStringLiteral("3: beyond: (1e999,1),(9,1),(9,5),(1,5)"),
-      QStringLiteral("4: overflow: (1.7e308,0),(1.7e308,0),(1.7e308,5),(1.7e308,5)"),
-      QStringLiteral("5: A\r\n  0\r\nEOF: (1,1),(9,1),(9,5),(1,5)"),
-      QStringLiteral("6: plain: (1,1),(9,1),(9,5),(1,5)"),
+      u"1: nan: (nan,1),(9,1),(9,5),(1,5)",
+      u"2: inf: (inf,-inf),(9,1),(9,5),(1,5)",
+      u"3: beyond: (1e999,1),(9,1),(9,5),(1,5)",
+      u"4: overflow: (1.7e308,0),(1.7e308,0),(1.7e308,5),(1.7e308,5)",
+      u"5: A\r\n  0\r\nEOF: (1,1),(9,1),(9,5),(1,5)",
+      u"6: plain: (1,1),(9,1),(9,5),(1,5)",
   };
-  DxfFromLineRecords(records, 0.8, Q(folder / "result.dxf"));
-  const QStringList lines = DrawingLines(folder / "result.dxf");
+  DxfFromLineRecords(records, 0.8, 200, 100, folder / "result.dxf");
+  const std::vector<std::string> lines = DrawingLines(folder / "result.dxf");
   // In the entities, texts follow the group code 1.
-  QStringList texts;
-  for (qsizetype i = lines.indexOf(QStringLiteral("ENTITIES")) + 1; i + 1 < lines.size(); i += 2)
-    if (lines[i] == QStringLiteral("  1"))
-      texts.append(lines[i + 1]);
+  std::vector<std::string> texts;
+  const auto entities = std::find(lines.begin(), lines.end(), "ENTITIES");
+  for (std::size_t i = static_cast<std::size_t>(entities - lines.begin()) + 1; i + 1 < lines.size();
+       i += 2)
+    if (lines[i] == "  1")
+      texts.push_back(lines[i + 1]);
   // A corner that is no finite number reads as 0; a place that overflows is
   // left out; a line break in a text becomes a blank.
-  EXPECT_EQ(texts,
-            (QStringList{QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("beyond"),
-                         QStringLiteral("A    0  EOF"), QStringLiteral("plain")}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"nan", "inf", "beyond", "A    0  EOF", "plain"}));
 }
 
 TEST(DrawingFromBadRecords, AnAbsurdHeightFactorLeavesTheTextOut) {
   TestFolder folder;
-  ImageWidth = 20;
-  ImageHeight = 10;
-  DxfFromLineRecords({QStringLiteral("1: A: (1,1),(9,1),(9,5),(1,5)")}, 1e308,
-                     Q(folder / "result.dxf"));
-  EXPECT_FALSE(DrawingLines(folder / "result.dxf").contains(QStringLiteral("TEXT")));
+  DxfFromLineRecords({u"1: A: (1,1),(9,1),(9,5),(1,5)"}, 1e308, 20, 10, folder / "result.dxf");
+  EXPECT_EQ(Count(DrawingLines(folder / "result.dxf"), "TEXT"), 0u);
 }
 
 } // namespace

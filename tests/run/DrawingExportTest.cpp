@@ -1,37 +1,34 @@
 #include "DrawingExport.h"
-#include "Failure.h"
-#include "ImageSize.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "Failure.h"
+#include "Platform.h"
+#include "TestFiles.h"
+#include "Text.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <set>
 
 namespace {
 
 constexpr double Pi = 3.141592653589793;
 
-QString Record(const QString &text, const QString &corners) {
-  return QStringLiteral("1: ") + text + QStringLiteral(": ") + corners;
+std::u16string Record(std::u16string_view text, std::u16string_view corners) {
+  return u"1: " + std::u16string(text) + u": " + std::u16string(corners);
 }
 
-TextPlacement Place(const QString &record, double factor = 0.8, double height = 200) {
+TextPlacement Place(const std::u16string &record, double factor = 0.8, double height = 200) {
   const auto line = ParseLineRecord(record, height);
-  EXPECT_TRUE(line.has_value()) << record.toStdString();
+  EXPECT_TRUE(line.has_value()) << ToUtf8(record);
   return line ? PlaceText(*line, factor) : TextPlacement{};
 }
 
 struct PlacementCase {
   const char *name;
-  QString text;
-  QString corners;
+  std::u16string text;
+  std::u16string corners;
   TPoint3D insertion;
   double rotation;
   double height;
@@ -50,68 +47,75 @@ TEST_P(Placement, PlacesRotatesAndSizesTheText) {
   EXPECT_DOUBLE_EQ(p.widthFactor, c.widthFactor);
 }
 
-const QString UprightBox = QStringLiteral("(10,20),(110,20),(110,40),(10,40)");
-const QString TallBox = QStringLiteral("(50,10),(70,10),(70,110),(50,110)");
+const std::u16string UprightBox = u"(10,20),(110,20),(110,40),(10,40)";
+const std::u16string TallBox = u"(50,10),(70,10),(70,110),(50,110)";
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, Placement,
     testing::Values(
+        PlacementCase{"upright", u"0123456789", UprightBox, {10, 170, 0}, 0, 16, 0.625},
+        PlacementCase{"upright_wide", u"ABCD", UprightBox, {10, 170, 0}, 0, 16, 1.0},
         PlacementCase{
-            "upright", QStringLiteral("0123456789"), UprightBox, {10, 170, 0}, 0, 16, 0.625},
-        PlacementCase{"upright_wide", QStringLiteral("ABCD"), UprightBox, {10, 170, 0}, 0, 16, 1.0},
-        PlacementCase{
-            "upright_narrow", QString(40, QLatin1Char('x')), UprightBox, {10, 170, 0}, 0, 16, 0.5},
-        PlacementCase{
-            "vertical", QStringLiteral("配管平面図"), TallBox, {60, 190, 0}, 270, 16, 1.0},
-        PlacementCase{"one_character", QStringLiteral("図"), TallBox, {50, 140, 0}, 0, 80, 0.5},
+            "upright_narrow", std::u16string(40, u'x'), UprightBox, {10, 170, 0}, 0, 16, 0.5},
+        PlacementCase{"vertical", u"配管平面図", TallBox, {60, 190, 0}, 270, 16, 1.0},
+        PlacementCase{"one_character", u"図", TallBox, {50, 140, 0}, 0, 80, 0.5},
         // A character outside the BMP counts two UTF-16 units, so it is a column.
-        PlacementCase{"surrogate_pair", QStringLiteral("𠮷"), TallBox, {60, 190, 0}, 270, 16, 1.0},
+        PlacementCase{"surrogate_pair", u"𠮷", TallBox, {60, 190, 0}, 270, 16, 1.0},
         PlacementCase{"reads_upwards",
-                      QStringLiteral("GL+1500"),
-                      QStringLiteral("(10,110),(10,10),(30,10),(30,110)"),
+                      u"GL+1500",
+                      u"(10,110),(10,10),(30,10),(30,110)",
                       {20, 90, 0},
                       90,
                       16,
                       100.0 / 7 / 16},
-        PlacementCase{"empty_text", QString(), UprightBox, {10, 170, 0}, 0, 16, 1.0}),
+        PlacementCase{"empty_text", u"", UprightBox, {10, 170, 0}, 0, 16, 1.0}),
     [](const testing::TestParamInfo<PlacementCase> &param) {
       return std::string(param.param.name);
     });
 
 TEST(DrawingExport, ZeroHeightFactorGivesHeightZeroAndWidthFactorOne) {
-  const TextPlacement p = Place(Record("ABC", UprightBox), 0);
+  const TextPlacement p = Place(Record(u"ABC", UprightBox), 0);
   EXPECT_EQ(p.height, 0);
   EXPECT_EQ(p.widthFactor, 1.0);
 }
 
 TEST(DrawingExport, TextWithColonsAndBracketsIsReadFromTheEnd) {
-  const auto line = ParseLineRecord(
-      QStringLiteral("12: φ25 (A-102): 1:50 (x): (10,20),(110,20),(110,40),(10,40)"), 100);
+  const auto line =
+      ParseLineRecord(u"12: φ25 (A-102): 1:50 (x): (10,20),(110,20),(110,40),(10,40)", 100);
   ASSERT_TRUE(line);
-  EXPECT_EQ(line->text, QStringLiteral("φ25 (A-102): 1:50 (x)"));
+  EXPECT_EQ(line->text, u"φ25 (A-102): 1:50 (x)");
   EXPECT_EQ(line->corners[0], (TPoint3D{10, 80, 0}));
   EXPECT_EQ(line->corners[2], (TPoint3D{110, 60, 0}));
 }
 
 TEST(DrawingExport, EmptyTextRecordParses) {
-  const auto line = ParseLineRecord(QStringLiteral("3: : (1,2),(3,4),(5,6),(7,8)"), 10);
+  const auto line = ParseLineRecord(u"3: : (1,2),(3,4),(5,6),(7,8)", 10);
   ASSERT_TRUE(line);
-  EXPECT_EQ(line->text, QString());
+  EXPECT_EQ(line->text, u"");
   EXPECT_EQ(line->corners[3], (TPoint3D{7, 2, 0}));
 }
 
 TEST(DrawingExport, MalformedRecordsAreLeftOut) {
-  for (const char *record :
-       {"", "1: no box:", "1: three: (1,2),(3,4),(5,6)", "1: nine: (1,2),(3,4),(5,6),(7,8,9)",
-        "(1,2),(3,4),(5,6),(7,8)", "(((("}) {
-    EXPECT_FALSE(ParseLineRecord(QString::fromUtf8(record), 10)) << record;
+  for (const char16_t *record :
+       {u"", u"1: no box:", u"1: three: (1,2),(3,4),(5,6)", u"1: nine: (1,2),(3,4),(5,6),(7,8,9)",
+        u"(1,2),(3,4),(5,6),(7,8)", u"((((", u"1:(1,2),(3,4),(5,6),(7,8)"}) {
+    EXPECT_FALSE(ParseLineRecord(record, 10)) << ToUtf8(record);
   }
 }
 
 TEST(DrawingExport, FieldThatIsNotANumberGivesZero) {
-  const auto line = ParseLineRecord(QStringLiteral("1: a: (x,2),(3,4),(5,6),(7,8)"), 10);
+  const auto line = ParseLineRecord(u"1: a: (x,2),(3,4),(5,6),(7,8)", 10);
   ASSERT_TRUE(line);
   EXPECT_EQ(line->corners[0], (TPoint3D{0, 8, 0}));
+}
+
+// Corners are written with the regional separator, as the user's system
+// writes reals; another separator is no number.
+TEST(DrawingExport, CornersWithTheRegionalDecimalSeparator) {
+  const std::u16string point(1, Platform::DecimalSeparator());
+  const auto line = ParseLineRecord(u"1: a: (1" + point + u"5,2),(3,4),(5,6),(7,8)", 10);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->corners[0], (TPoint3D{1.5, 8, 0}));
 }
 
 struct AngleCase {
@@ -144,124 +148,120 @@ TEST(DrawingExport, RoundsToFiveDegrees) {
     EXPECT_EQ(RoundTo5Degrees(degrees), rounded) << degrees;
 }
 
+// A real with six decimals and a full stop.
+std::u16string Fixed(double value) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+  return ToUtf16(std::string_view(text, static_cast<std::size_t>(end.ptr - text)));
+}
+
 TEST(DrawingExport, SlantedBoxRotation) {
   // Boxes whose top edge rises 2.4, 2.5 and 358 degrees (y down in the picture).
   for (const auto &[degrees, rotation] : {std::pair{2.4, 0.0}, {2.5, 5.0}, {358.0, 0.0}}) {
     const double r = degrees / 57.29577951308232;
     const double dx = 100 * std::cos(r), dy = 100 * std::sin(r);
-    const QString corners = QStringLiteral("(%1,%2),(%3,%4),(%5,%6),(%7,%8)")
-                                .arg(0.0)
-                                .arg(100.0)
-                                .arg(dx, 0, 'f', 6)
-                                .arg(100 - dy, 0, 'f', 6)
-                                .arg(dx, 0, 'f', 6)
-                                .arg(120 - dy, 0, 'f', 6)
-                                .arg(0.0)
-                                .arg(120.0);
-    EXPECT_EQ(Place(Record("slanted text", corners)).rotation, rotation) << degrees;
+    const std::u16string corners = u"(0,100),(" + Fixed(dx) + u"," + Fixed(100 - dy) + u"),(" +
+                                   Fixed(dx) + u"," + Fixed(120 - dy) + u"),(0,120)";
+    EXPECT_EQ(Place(Record(u"slanted text", corners)).rotation, rotation) << degrees;
   }
 }
 
-QByteArray ReadAll(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+std::size_t Count(const std::string &text, const std::string &part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+std::set<std::string> FileNames(const std::filesystem::path &folder) {
+  std::set<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
 }
 
 TEST(DrawingExport, NoRecordsGivesTheFrameOnly) {
-  QTemporaryDir dir;
-  ImageWidth = 0;
-  ImageHeight = 0;
-  const QString file = dir.filePath("result.dxf");
-  DxfFromLineRecords({}, 0.8, file);
-  const QByteArray dxf = ReadAll(file);
-  EXPECT_EQ(dxf.count("\r\nLINE\r\n"), 4);
-  EXPECT_EQ(dxf.count("\r\nTEXT\r\n"), 0);
-  EXPECT_TRUE(dxf.contains("$EXTMAX\r\n 10\r\n0\r\n 20\r\n0\r\n"));
-  EXPECT_TRUE(dxf.endsWith("  0\r\nEOF\r\n"));
+  TestFolder dir;
+  const std::filesystem::path file = dir / "result.dxf";
+  DxfFromLineRecords({}, 0.8, 0, 0, file);
+  const std::string dxf = ReadFile(file);
+  EXPECT_EQ(Count(dxf, "\r\nLINE\r\n"), 4u);
+  EXPECT_EQ(Count(dxf, "\r\nTEXT\r\n"), 0u);
+  EXPECT_NE(dxf.find("$EXTMAX\r\n 10\r\n0\r\n 20\r\n0\r\n"), std::string::npos);
+  EXPECT_TRUE(dxf.ends_with("  0\r\nEOF\r\n"));
 }
 
-TEST(DrawingExport, WritesFrameAndTextsInCodePage932) {
-  QTemporaryDir dir;
-  ImageWidth = 200;
-  ImageHeight = 100;
-  const QString file = dir.filePath("result.dxf");
-  DxfFromLineRecords({Record(QStringLiteral("配管"), UprightBox), QStringLiteral("bad record"),
-                      Record(QStringLiteral("A-102"), UprightBox)},
-                     0.8, file);
-  const QByteArray dxf = ReadAll(file);
-  EXPECT_EQ(dxf.count("\r\nTEXT\r\n"), 2);
-  EXPECT_TRUE(dxf.contains("  1\r\n\x94\x7a\x8a\xc7\r\n")); // 配管 in Shift-JIS
-  EXPECT_TRUE(dxf.contains(" 10\r\n200\r\n 20\r\n0\r\n 30\r\n0\r\n 11\r\n200\r\n 21\r\n100\r\n"));
-  EXPECT_TRUE(dxf.contains(" 10\r\n10\r\n 20\r\n70\r\n 11\r\n10\r\n 21\r\n70\r\n"));
+TEST(DrawingExport, WritesFrameAndTextsInTheOutputCodePage) {
+  TestFolder dir;
+  const std::filesystem::path file = dir / "result.dxf";
+  DxfFromLineRecords({Record(u"配管", UprightBox), u"bad record", Record(u"A-102", UprightBox)},
+                     0.8, 200, 100, file);
+  const std::string dxf = ReadFile(file);
+  EXPECT_EQ(Count(dxf, "\r\nTEXT\r\n"), 2u);
+  EXPECT_NE(dxf.find("  1\r\n" + Platform::EncodeForOutput(u"配管") + "\r\n"), std::string::npos);
+  if (Platform::OutputCodePage() == 932) {
+    EXPECT_NE(dxf.find("  1\r\n\x94\x7a\x8a\xc7\r\n"), std::string::npos); // 配管 in Shift-JIS
+  }
+  EXPECT_NE(dxf.find(" 10\r\n200\r\n 20\r\n0\r\n 30\r\n0\r\n 11\r\n200\r\n 21\r\n100\r\n"),
+            std::string::npos);
+  EXPECT_NE(dxf.find(" 10\r\n10\r\n 20\r\n70\r\n 11\r\n10\r\n 21\r\n70\r\n"), std::string::npos);
+}
+
+std::string CannotCreate(const std::filesystem::path &file, const std::string &reason) {
+  return ToUtf8(u"ファイル \"" + std::filesystem::path(file).make_preferred().u16string() +
+                u"\" を作成できません。") +
+         reason;
 }
 
 TEST(DrawingExport, FailedSaveKeepsThePreviousDrawing) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "root ignores folder permissions";
-  QTemporaryDir dir;
-  const QString file = dir.filePath("result.dxf");
+  if (const std::string why = ReadOnlyFolderUnavailable(); !why.empty())
+    GTEST_SKIP() << why;
+  TestFolder dir;
+  const std::filesystem::path file = dir / "result.dxf";
+  WriteFile(file, "previous drawing");
   {
-    QFile previous(file);
-    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
-    previous.write("previous drawing");
+    const ReadOnlyFolder readOnly(dir.Path());
+    try {
+      DxfFromLineRecords({}, 0.8, 10, 10, file);
+      ADD_FAILURE() << "the save should fail";
+    } catch (const Failure &failure) {
+      EXPECT_EQ(failure.what(), CannotCreate(file, ReadOnlyFolderReason()));
+    }
   }
-  ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
-  try {
-    DxfFromLineRecords({}, 0.8, file);
-    ADD_FAILURE() << "the save should fail";
-  } catch (const Platform::Failure &failure) {
-    EXPECT_EQ(QString::fromUtf8(failure.what()),
-              QStringLiteral("ファイル \"%1\" を作成できません。Permission denied")
-                  .arg(QDir::toNativeSeparators(file)));
-  }
-  chmod(QFile::encodeName(dir.path()).constData(), 0700);
-  EXPECT_EQ(ReadAll(file), "previous drawing");
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"result.dxf"});
+  EXPECT_EQ(ReadFile(file), "previous drawing");
+  EXPECT_EQ(FileNames(dir.Path()), std::set<std::string>{"result.dxf"});
 }
 
 TEST(DrawingExport, WriteFailingMidwayKeepsThePreviousDrawingWhole) {
-  QTemporaryDir dir;
-  const QString file = dir.filePath("result.dxf");
-  const QByteArray previous(4000, 'p');
-  {
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(previous);
-  }
-  // A file size limit makes the write fail part way, as a full disk would.
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 200;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  ImageWidth = 100;
-  ImageHeight = 100;
+  if (const std::string why = FileSizeLimitUnavailable(); !why.empty())
+    GTEST_SKIP() << why;
+  TestFolder dir;
+  const std::filesystem::path file = dir / "result.dxf";
+  const std::string previous(4000, 'p');
+  WriteFile(file, previous);
   std::string message;
-  try {
-    DxfFromLineRecords({}, 0.8, file);
-  } catch (const Platform::Failure &failure) {
-    message = failure.what();
+  {
+    // A file size limit makes the write fail part way, as a full disk would.
+    const FileSizeLimit limit(200);
+    try {
+      DxfFromLineRecords({}, 0.8, 100, 100, file);
+    } catch (const Failure &failure) {
+      message = failure.what();
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(QString::fromStdString(message),
-            QStringLiteral("ファイル \"%1\" を作成できません。File too large")
-                .arg(QDir::toNativeSeparators(file)));
-  EXPECT_EQ(ReadAll(file), previous);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"result.dxf"});
+  EXPECT_EQ(message, CannotCreate(file, FileSizeLimitReason()));
+  EXPECT_EQ(ReadFile(file), previous);
+  EXPECT_EQ(FileNames(dir.Path()), std::set<std::string>{"result.dxf"});
 }
 
 TEST(DrawingExport, SaveIntoMissingFolderFailsWithTheSystemText) {
-  QTemporaryDir dir;
-  const QString file = dir.filePath("missing/result.dxf");
+  TestFolder dir;
+  const std::filesystem::path file = dir / "missing" / "result.dxf";
   try {
-    DxfFromLineRecords({}, 0.8, file);
+    DxfFromLineRecords({}, 0.8, 10, 10, file);
     ADD_FAILURE() << "the save should fail";
-  } catch (const Platform::Failure &failure) {
-    EXPECT_EQ(QString::fromUtf8(failure.what()),
-              QStringLiteral("ファイル \"%1\" を作成できません。No such file or directory")
-                  .arg(QDir::toNativeSeparators(file)));
+  } catch (const Failure &failure) {
+    EXPECT_EQ(failure.what(), CannotCreate(file, MissingFolderReason()));
   }
 }
 

@@ -1,42 +1,45 @@
 // The OCR run without the window, against the scripted engine: picture in,
 // status, result.txt and result.dxf out, and what a failure leaves behind.
 #include "OcrRun.h"
+
 #include "Failure.h"
-#include "ImageSize.h"
+#include "PictureBytes.h"
+#include "PictureFile.h"
+#include "Platform.h"
 #include "ScriptedEngineFiles.h"
+#include "Text.h"
 
 #include <gtest/gtest.h>
 
-#include <QLocale>
-
-void PrintTo(const QString &text, std::ostream *out) {
-  *out << '"' << text.toStdString() << '"';
-}
+#include <algorithm>
 
 namespace {
+
+bool HasRed(const Picture &picture) {
+  return std::find(picture.pixels.begin(), picture.pixels.end(), OpaqueRed) != picture.pixels.end();
+}
 
 // What the window would show, without the window.
 class RecordingView : public OcrRunView {
 public:
-  QImage shown;
+  Picture shown;
   int pictures = 0;
-  QStringList memo;
-  QStringList statuses;
+  // Whether the shown copy held outlines each time it was said to have changed.
+  std::vector<bool> changes;
+  std::vector<std::u16string> memo;
+  std::vector<std::u16string> statuses;
 
-  QImage &ShowPicture(const QImage &picture) override {
-    shown = picture;
+  Picture &ShowPicture(Picture picture) override {
+    shown = std::move(picture);
     ++pictures;
     return shown;
   }
-  void SetStatus(const QString &status) override { statuses.append(status); }
+  void PictureChanged() override { changes.push_back(HasRed(shown)); }
+  void SetStatus(std::u16string_view status) override { statuses.emplace_back(status); }
   void Clear() override { memo.clear(); }
-  void Append(const QString &line) override { memo.append(line); }
+  void Append(std::u16string_view line) override { memo.emplace_back(line); }
   void ProcessPendingEvents() override {}
 };
-
-QString Q(const std::filesystem::path &path) {
-  return QString::fromStdString(path.string());
-}
 
 std::string Box(int x, int y) {
   return "[" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(x + 20) + ", " +
@@ -47,8 +50,6 @@ std::string Box(int x, int y) {
 class OcrRunTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ImageWidth = 111;
-    ImageHeight = 222;
     WriteFile(txt(), "previous text");
     WriteFile(dxf(), "previous drawing");
   }
@@ -56,20 +57,22 @@ protected:
   std::filesystem::path txt() const { return folder / "result.txt"; }
   std::filesystem::path dxf() const { return folder / "result.dxf"; }
 
-  // A 40 x 30 picture saved in the format its name says.
-  QString Picture(const std::string &name, const char *format) {
-    QImage picture(40, 30, QImage::Format_RGB888);
-    picture.fill(QColor(250, 250, 240));
-    picture.save(Q(folder / name), format);
-    return Q(folder / name);
+  // A 40 x 30 picture saved in the format given (the name may say another).
+  std::filesystem::path SavedPicture(const std::string &name, PictureFormat format) {
+    const Picture picture = FilledPicture(40, 30, Argb(255, 250, 250, 240));
+    WriteFile(folder / name, format == PictureFormat::Png ? EncodePng(picture) : Bmp24(picture));
+    return folder / name;
   }
 
-  OcrRunResult Run(const QString &image, const std::string &script,
-                   OtherExtension rule = OtherExtension::Refuse) {
+  OcrEngineSettings Engine(const std::string &script, const std::string &key = "k") {
     WriteFile(folder / "script.json",
               "{\"echo\": " + Quoted(folder / "echo.json") + ", " + script + "}");
-    const OcrEngineSettings engine{QStringLiteral(SCRIPTED_OCR), Q(folder / "script.json"), "k"};
-    return RunOcr(image, 0.8, Q(txt()), Q(dxf()), view, engine, rule);
+    return {SCRIPTED_OCR, folder / "script.json", key};
+  }
+
+  OcrRunResult Run(const std::filesystem::path &image, const std::string &script,
+                   OtherExtension rule = OtherExtension::Refuse) {
+    return RunOcr(image, 0.8, txt(), dxf(), view, Engine(script), rule);
   }
 
   void ExpectPreviousFiles() const {
@@ -84,35 +87,44 @@ protected:
 struct StatusCase {
   const char *name;
   const char *file;
-  const char *format;
+  PictureFormat format;
   const char *lines;
-  const char *status; // empty: none set
+  const char16_t *status; // empty: none set
 };
+
+void PrintTo(const StatusCase &c, std::ostream *out) {
+  *out << c.name;
+}
 
 class OcrRunStatusTest : public OcrRunTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(OcrRunStatusTest, APictureBecomesRecordsStatusAndBothFiles) {
   const StatusCase &c = GetParam();
   const OcrRunResult result =
-      Run(Picture(c.file, c.format), std::string("\"run\": 0, \"lines\": [") + c.lines + "]");
+      Run(SavedPicture(c.file, c.format), std::string("\"run\": 0, \"lines\": [") + c.lines + "]");
 
-  EXPECT_EQ(ImageWidth, 40);
-  EXPECT_EQ(ImageHeight, 30);
+  EXPECT_EQ(result.width, 40);
+  EXPECT_EQ(result.height, 30);
   EXPECT_EQ(view.pictures, 1);
-  EXPECT_EQ(view.shown.depth(), 32);
-  EXPECT_EQ(result.status, QString::fromUtf8(c.status));
-  EXPECT_EQ(view.statuses, result.status.isEmpty() ? QStringList() : QStringList{result.status});
-  EXPECT_EQ(result.lineCount, result.records.size());
+  EXPECT_EQ(view.shown.width, 40);
+  EXPECT_EQ(view.shown.pixels.size(), 40u * 30u);
+  EXPECT_EQ(view.changes, std::vector<bool>{result.lineCount > 0});
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(view.statuses, result.status.empty() ? std::vector<std::u16string>()
+                                                 : std::vector<std::u16string>{result.status});
+  EXPECT_EQ(static_cast<std::size_t>(result.lineCount), result.records.size());
 
   std::string saved;
-  for (const QString &record : result.records)
-    saved += record.toStdString() + "\r\n"; // ASCII records: the same in code page 932
+  for (const std::u16string &record : result.records)
+    saved += ToUtf8(record) + "\r\n"; // ASCII records: the same in every code page
   EXPECT_EQ(ReadFile(txt()), saved);
   const std::string drawing = ReadFile(dxf());
   EXPECT_NE(drawing.find("AC1009"), std::string::npos);
-  for (const QString &record : result.records)
-    EXPECT_NE(drawing.find(record.section(QStringLiteral(": "), 1, 1).toStdString()),
-              std::string::npos);
+  EXPECT_NE(drawing.find("$EXTMAX\r\n 10\r\n40\r\n 20\r\n30\r\n"), std::string::npos);
+  for (const std::u16string &record : result.records) {
+    const std::u16string text = record.substr(3, record.find(u": ", 3) - 3);
+    EXPECT_NE(drawing.find("  1\r\n" + ToUtf8(text) + "\r\n"), std::string::npos);
+  }
 }
 
 const std::string plainLines = R"({"text": "GL+1500", "box": )" + Box(2, 2) +
@@ -124,99 +136,141 @@ const std::string badLines = R"({"text": "one", "box": )" + Box(1, 1) + R"(}, {"
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OcrRunStatusTest,
-    ::testing::Values(StatusCase{"EveryLineShowable", "lines.png", "PNG", plainLines.c_str(),
-                                 "CAD 上に表示できない文字が含まれている行はありません．"},
-                      StatusCase{"LinesThreeAndSeven", "Scan.Bmp", "BMP", badLines.c_str(),
-                                 "CAD 上に表示できない文字が含まれている行= 3, 7"},
-                      StatusCase{"NoLines", "blank.PNG", "PNG", "", ""}),
+    ::testing::Values(StatusCase{"EveryLineShowable", "lines.png", PictureFormat::Png,
+                                 plainLines.c_str(),
+                                 u"CAD 上に表示できない文字が含まれている行はありません．"},
+                      StatusCase{"LinesThreeAndSeven", "Scan.Bmp", PictureFormat::Bmp,
+                                 badLines.c_str(),
+                                 u"CAD 上に表示できない文字が含まれている行= 3, 7"},
+                      StatusCase{"NoLines", "blank.PNG", PictureFormat::Png, "", u""}),
     [](const ::testing::TestParamInfo<StatusCase> &param) { return param.param.name; });
 
 TEST_F(OcrRunTest, TheWindowRunsOverAnEmptyPictureForAnotherExtension) {
   WriteFile(folder / "picture.jpg", "not looked at");
   const OcrRunResult result =
-      Run(Q(folder / "picture.jpg"), R"("run": 0, "lines": [])", OtherExtension::EmptyPicture);
+      Run(folder / "picture.jpg", R"("run": 0, "lines": [])", OtherExtension::EmptyPicture);
   EXPECT_EQ(result.lineCount, 0);
-  EXPECT_EQ(ImageWidth, 0);
-  EXPECT_EQ(ImageHeight, 0);
-  EXPECT_TRUE(view.shown.isNull());
+  EXPECT_EQ(result.width, 0);
+  EXPECT_EQ(result.height, 0);
+  EXPECT_EQ(view.pictures, 1);
+  EXPECT_TRUE(view.shown.Empty());
   EXPECT_EQ(EchoField(ReadFile(folder / "echo.json"), "null"), "true");
   EXPECT_EQ(ReadFile(txt()), "");
+  EXPECT_NE(ReadFile(dxf()).find("$EXTMAX\r\n 10\r\n0\r\n 20\r\n0\r\n"), std::string::npos);
 }
 
 struct LoadFailureCase {
   const char *name;
   const char *file;
-  const char *content; // null: no such file
-  const char *format;  // else: a real picture in this format
+  const char *content;                 // null: no such file
+  std::optional<PictureFormat> format; // else: a real picture in this format
 };
+
+void PrintTo(const LoadFailureCase &c, std::ostream *out) {
+  *out << c.name;
+}
 
 class OcrRunLoadFailureTest : public OcrRunTest,
                               public ::testing::WithParamInterface<LoadFailureCase> {};
 
 TEST_P(OcrRunLoadFailureTest, APictureThatCannotBeHadLeavesEverythingAsItWas) {
   if (GetParam().format)
-    Picture(GetParam().file, GetParam().format);
+    SavedPicture(GetParam().file, *GetParam().format);
   else if (GetParam().content)
     WriteFile(folder / GetParam().file, GetParam().content);
-  EXPECT_THROW(Run(Q(folder / GetParam().file), R"("run": 0, "lines": [])"), Platform::Failure);
-  EXPECT_EQ(ImageWidth, 111);
-  EXPECT_EQ(ImageHeight, 222);
+  EXPECT_THROW(Run(folder / GetParam().file, R"("run": 0, "lines": [])"), Failure);
   EXPECT_EQ(view.pictures, 0);
+  EXPECT_TRUE(view.changes.empty());
   EXPECT_FALSE(std::filesystem::exists(folder / "echo.json"));
   ExpectPreviousFiles();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OcrRunLoadFailureTest,
-    ::testing::Values(LoadFailureCase{"Missing", "missing.png", nullptr, nullptr},
-                      LoadFailureCase{"NotAPng", "broken.png", "no picture here", nullptr},
-                      LoadFailureCase{"PngNamedBmp", "named.bmp", nullptr, "PNG"},
-                      LoadFailureCase{"RefusedExtension", "picture.jpg", nullptr, "JPG"},
-                      LoadFailureCase{"NoExtension", "picture", nullptr, "PNG"}),
+    ::testing::Values(LoadFailureCase{"Missing", "missing.png", nullptr, std::nullopt},
+                      LoadFailureCase{"NotAPng", "broken.png", "no picture here", std::nullopt},
+                      LoadFailureCase{"PngNamedBmp", "named.bmp", nullptr, PictureFormat::Png},
+                      LoadFailureCase{"RefusedExtension", "picture.jpg", nullptr,
+                                      PictureFormat::Png},
+                      LoadFailureCase{"NoExtension", "picture", nullptr, PictureFormat::Png}),
     [](const ::testing::TestParamInfo<LoadFailureCase> &param) { return param.param.name; });
 
+TEST_F(OcrRunTest, ARefusedExtensionIsNamed) {
+  try {
+    Run(SavedPicture("picture.gif", PictureFormat::Png), R"("run": 0, "lines": [])");
+    FAIL() << "ran";
+  } catch (const Failure &failure) {
+    EXPECT_EQ(ToUtf16(failure.what()),
+              u"\"" + std::filesystem::path(folder / "picture.gif").make_preferred().u16string() +
+                  u"\" は BMP でも PNG でもありません。");
+  }
+}
+
 TEST_F(OcrRunTest, AFailedRecognitionShowsThePictureButWritesNothing) {
-  EXPECT_THROW(Run(Picture("picture.png", "PNG"), R"("run": 5, "lines": [])"), Platform::Failure);
-  EXPECT_EQ(ImageWidth, 40);
+  EXPECT_THROW(Run(SavedPicture("picture.png", PictureFormat::Png), R"("run": 5, "lines": [])"),
+               Failure);
   EXPECT_EQ(view.pictures, 1);
-  EXPECT_TRUE(view.statuses.isEmpty());
+  EXPECT_EQ(view.shown.width, 40);
+  EXPECT_EQ(view.changes, std::vector<bool>{false});
+  EXPECT_TRUE(view.statuses.empty());
   ExpectPreviousFiles();
 }
 
-TEST_F(OcrRunTest, ADrawingThatCannotBeWrittenComesAfterTheText) {
-  WriteFile(folder / "script.json",
-            R"({"run": 0, "lines": [{"text": "A", "box": )" + Box(0, 0) + "}]}");
-  const OcrEngineSettings engine{QStringLiteral(SCRIPTED_OCR), Q(folder / "script.json"), ""};
-  EXPECT_THROW(RunOcr(Picture("picture.png", "PNG"), 0.8, Q(txt()),
-                      Q(folder / "no-such-folder" / "result.dxf"), view, engine,
+TEST_F(OcrRunTest, ADrawingThatCannotBeWrittenComesAfterTheTextAndTheOutlinesShow) {
+  const OcrEngineSettings engine =
+      Engine(R"("run": 0, "lines": [{"text": "A", "box": )" + Box(0, 0) + "}]");
+  EXPECT_THROW(RunOcr(SavedPicture("picture.png", PictureFormat::Png), 0.8, txt(),
+                      folder / "no-such-folder" / "result.dxf", view, engine,
                       OtherExtension::Refuse),
-               Platform::Failure);
+               Failure);
   EXPECT_EQ(ReadFile(txt()), "1: A: (0,0),(20,0),(20,8),(0,8)\r\n");
+  // The outlines were drawn, and the window was told so before the save failed.
+  EXPECT_EQ(view.changes, std::vector<bool>{true});
+}
+
+TEST_F(OcrRunTest, ATextFileThatCannotBeWrittenStillShowsTheOutlines) {
+  const OcrEngineSettings engine =
+      Engine(R"("run": 0, "lines": [{"text": "A", "box": )" + Box(0, 0) + "}]");
+  EXPECT_THROW(RunOcr(SavedPicture("picture.png", PictureFormat::Png), 0.8,
+                      folder / "no-such-folder" / "result.txt", dxf(), view, engine,
+                      OtherExtension::Refuse),
+               Failure);
+  EXPECT_EQ(view.changes, std::vector<bool>{true});
+  EXPECT_EQ(ReadFile(dxf()), "previous drawing");
 }
 
 struct FactorCase {
-  QString text;
+  std::u16string text;
   double factor;
 };
+
+void PrintTo(const FactorCase &c, std::ostream *out) {
+  *out << '"' << ToUtf8(c.text) << '"';
+}
 
 class ParseHeightFactorTest : public ::testing::TestWithParam<FactorCase> {};
 
 TEST_P(ParseHeightFactorTest, RegionalDecimalSeparatorOrPointEight) {
-  EXPECT_EQ(ParseHeightFactor(GetParam().text), GetParam().factor) << GetParam().text.toStdString();
+  EXPECT_EQ(ParseHeightFactor(GetParam().text), GetParam().factor);
 }
 
 // Written with the separator of the regional settings the test runs under.
-const QString point = QLocale::system().decimalPoint();
-const QString other = point == QStringLiteral(".") ? QStringLiteral(",") : QStringLiteral(".");
+const std::u16string point(1, Platform::DecimalSeparator());
+const std::u16string other = point == u"." ? u"," : u".";
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseHeightFactorTest,
-                         ::testing::Values(FactorCase{"", 0.8}, FactorCase{"abc", 0.8},
-                                           FactorCase{"1" + point + "5", 1.5},
-                                           FactorCase{"  2" + point + "25 ", 2.25},
-                                           FactorCase{"-0" + point + "5", -0.5}, FactorCase{"0", 0},
-                                           FactorCase{"1e2", 100},
-                                           FactorCase{"1" + other + "5", 0.8},
-                                           FactorCase{"1" + point + "5x", 0.8},
-                                           FactorCase{"nan", 0.8}, FactorCase{"1e999", 0.8}));
+                         ::testing::Values(FactorCase{u"", 0.8}, FactorCase{u"abc", 0.8},
+                                           FactorCase{u"1" + point + u"5", 1.5},
+                                           FactorCase{u"  2" + point + u"25 ", 2.25},
+                                           FactorCase{u"-0" + point + u"5", -0.5},
+                                           FactorCase{u"0", 0}, FactorCase{u"1e2", 100},
+                                           FactorCase{u"1" + other + u"5", 0.8},
+                                           FactorCase{u"1" + point + u"5x", 0.8},
+                                           FactorCase{u"nan", 0.8}, FactorCase{u"1e999", 0.8}));
+
+TEST(BadLinesStatus, NumbersSeparatedByCommasOrNone) {
+  EXPECT_EQ(BadLinesStatus(u"3\t7"), u"CAD 上に表示できない文字が含まれている行= 3, 7");
+  EXPECT_EQ(BadLinesStatus(u" \t\r\n"), u"CAD 上に表示できない文字が含まれている行はありません．");
+}
 
 } // namespace
