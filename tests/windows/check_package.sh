@@ -6,7 +6,7 @@
 set -euo pipefail
 zip=$1
 
-listing=$(python3 -m zipfile -l "$zip" | awk 'NR > 1 { print $1 }' | sort)
+listing=$(python3 -m zipfile -l "$zip" | awk 'NR > 1 && $1 !~ /\/$/ { print $1 }' | sort)
 expected=$(printf '%s\n' Pelorix/ENGINE.txt Pelorix/Pelorix.exe Pelorix/pelorix-cli.exe | sort)
 if [ "$listing" != "$expected" ]; then
   printf 'The zip holds:\n%s\nnot:\n%s\n' "$listing" "$expected" >&2
