@@ -35,14 +35,15 @@ done
   sed 's/$/\r/' <<'TEXT'
 Pelorix - OCR エンジンの入れ方 / How to add the OCR engine
 
-Pelorix は Windows の Snipping Tool の文字認識エンジンを使います。次の 3 つのファイルを
-Snipping Tool のフォルダから、Pelorix.exe と同じフォルダにコピーしてください。
+Pelorix は Windows の Snipping Tool の文字認識エンジンを使います。SnippingTool.exe と
+同じフォルダにある次の 3 つのファイルを、Pelorix.exe と同じフォルダにコピーしてください。
 
     oneocr.dll
     oneocr.onemodel
     onnxruntime.dll
 
-Snipping Tool のフォルダは PowerShell で次のように調べられます (SnippingTool フォルダの中):
+Snipping Tool のフォルダは PowerShell の次のコマンドで表示されます。その中の
+SnippingTool.exe のあるフォルダに 3 つのファイルがあります。
 
     (Get-AppxPackage Microsoft.ScreenSketch).InstallLocation
 
@@ -52,9 +53,9 @@ Snipping Tool のフォルダは PowerShell で次のように調べられます
     ModelKey=<モデルキー>
 
 Pelorix uses the text recognition engine of the Windows Snipping Tool. Copy the three
-files above from the Snipping Tool's folder (the SnippingTool folder inside the folder
-that the PowerShell command above prints) into the folder of Pelorix.exe, and put the
-model key into Pelorix.ini beside Pelorix.exe, in the section [OCR] as ModelKey=<key>.
+files above from the folder of SnippingTool.exe (inside the folder that the PowerShell
+command above prints) into the folder of Pelorix.exe, and put the model key into
+Pelorix.ini beside Pelorix.exe, in the section [OCR] as ModelKey=<key>.
 Pelorix loads oneocr.dll from its own folder only.
 TEXT
 } >"$stage/Pelorix/ENGINE.txt"
