@@ -15,7 +15,8 @@
 
 namespace {
 
-// The options and their help, as the help text lists them.
+// The options with their value names and defaults, in the order the help
+// text below lists them.
 std::vector<CommandLineOption> Options() {
   return {{{u"h", u"help"}, u"", u""}, {{u"records"}, u"FILE", u""},
           {{u"size"}, u"WxH", u""},    {{u"height-factor"}, u"F", u"0.8"},

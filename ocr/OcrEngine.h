@@ -1,5 +1,5 @@
 // The recognition engine, reached through the table of its entry points that
-// is filled when its library is loaded. Nothing here needs Qt: the window's
+// is filled when its library is loaded. Nothing here knows the window: the window's
 // side lives in OcrFromBitmap, which hands the engine its picture and receives
 // the lines through the callbacks below.
 #pragma once

@@ -70,8 +70,13 @@ bool HasNonCp932Chars(std::u16string_view text) {
 }
 
 std::u16string FormatBoxCoordinate(float value) {
-  // std::round takes exact halves away from zero; adding 0.0 turns -0 into 0.
-  const double rounded = std::round(static_cast<double>(value)) + 0.0;
+  // Halves away from zero, judged on the exact fraction: the C library's
+  // round() of mingw-w64 adds one half first and takes 0.49999997 to 1.
+  const double widened = value;
+  double rounded = std::trunc(widened);
+  if (std::fabs(widened - rounded) >= 0.5)
+    rounded += widened < 0 ? -1 : 1;
+  rounded += 0.0; // -0 becomes 0
   // Every digit of the whole number, as %.0f writes it, in any locale.
   char digits[400];
   const auto written =

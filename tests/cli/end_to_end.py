@@ -22,6 +22,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import unittest
 
 args = sys.argv[1:]
@@ -43,6 +44,16 @@ if WINDOWS:
 else:
     ACP = 932
     CONSOLE, FILES, NEWLINE = "utf-8", "cp932", b"\n"
+
+
+def console(text):
+    """Text as the console receives it. Outside code page 932 Windows writes
+    the best-fit character where it has one (a full-width full stop becomes
+    ".", as compatibility normalisation makes it) and "?" for a kanji."""
+    if ACP not in (932, 65001) and WINDOWS:
+        text = unicodedata.normalize("NFKC", text)
+    return text.encode(CONSOLE, errors="replace")
+
 
 # Japanese and ASCII only: neither code page has a best-fit character for a
 # kanji (it becomes "?"), and ASCII is the same in both.
@@ -135,9 +146,8 @@ class EndToEnd(unittest.TestCase):
 
         result = self.run_cli(cli, "-o", self.out, picture)
         self.assertEqual(result.returncode, 0, result.stderr)
-        expected = b"".join(r.encode(CONSOLE, errors="replace") + NEWLINE for r in OCR_RECORDS)
-        self.assertEqual(result.stdout, expected)
-        self.assertEqual(result.stderr, STATUS.encode(CONSOLE, errors="replace") + NEWLINE)
+        self.assertEqual(result.stdout, b"".join(console(r) + NEWLINE for r in OCR_RECORDS))
+        self.assertEqual(result.stderr, console(STATUS) + NEWLINE)
         self.assertEqual(self.read("result.txt"),
                          b"".join(r.encode(FILES, errors="replace") + b"\r\n" for r in OCR_RECORDS))
         self.assertIn(b"$EXTMAX\r\n 10\r\n300\r\n 20\r\n100\r\n", self.read("result.dxf"))

@@ -5,8 +5,8 @@
 #include "DrawingExport.h"
 #include "Failure.h"
 #include "OcrRun.h"
-#include "PictureBytes.h"
 #include "PictureFile.h"
+#include "RunPictures.h"
 #include "ScriptedEngineFiles.h"
 #include "Text.h"
 
@@ -43,11 +43,6 @@ Picture Plain(std::int32_t width, std::int32_t height) {
 
 const std::string goodPng = EncodePng(Plain(300, 200));
 const std::string goodBmp = Bmp24(Plain(300, 200));
-
-std::string Flipped(std::string bytes, std::size_t at) {
-  bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
-  return bytes;
-}
 
 class BadInputTest : public ::testing::Test {
 protected:
@@ -181,14 +176,25 @@ TEST_P(OddPictureTest, RunsAt32BitsPerPixel) {
 
 // 16 bits per channel, RGBA: 5 x 4.
 std::string SixteenBitPng() {
-  return PngOf(5, 4, 16, 6, std::string(5 * 4 * 8, '\x7F'));
+  return PngOf(5, 16, 6, std::vector<std::string>(4, std::string(5 * 8, '\x7F')));
 }
 
 // Two palette entries, the second fully transparent: 7 x 3.
 std::string PalettePng() {
-  return PngOf(7, 3, 8, 3, std::string(7 * 3, '\x01'),
+  return PngOf(7, 8, 3, std::vector<std::string>(3, std::string(7, '\x01')),
                PngChunk("PLTE", std::string("\0\0\0\xFF\xFF\xFF", 6)) +
                    PngChunk("tRNS", std::string("\xFF\x00", 2)));
+}
+
+// Black and white, 1 bit per pixel, a checker pattern: 9 x 2.
+std::string MonochromeBmp() {
+  BmpSpec spec{.width = 9,
+               .height = 2,
+               .bits = 1,
+               .palette = std::string("\0\0\0\0\xFF\xFF\xFF\0", 8),
+               .coloursUsed = 2};
+  spec.rows = {std::string("\xAA\x80", 2), std::string("\x55\x00", 2)};
+  return Bmp(spec);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OddPicture{"OnePixelBmp", "one.bmp", [] { return Bmp24(Plain(1, 1)); }, 1, 1},
                       OddPicture{"SixteenBitsPerChannel", "deep.png", SixteenBitPng, 5, 4},
                       OddPicture{"PaletteWithTransparency", "palette.png", PalettePng, 7, 3},
-                      OddPicture{"MonochromeBmp", "mono.bmp", [] { return Bmp1(9, 2); }, 9, 2},
+                      OddPicture{"MonochromeBmp", "mono.bmp", MonochromeBmp, 9, 2},
                       // A BMP cut short still gives its size; the missing rows stay blank.
                       OddPicture{"TruncatedBmp", "cut.bmp",
                                  [] { return goodBmp.substr(0, goodBmp.size() / 2); }, 300, 200},
@@ -207,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OddPicture> &param) { return param.param.name; });
 
 TEST(DecodePicture, FromBytesAt32BitsPerPixel) {
-  const std::string gray = PngOf(4, 3, 8, 0, std::string(12, '\x80'));
+  const std::string gray = PngOf(4, 8, 0, std::vector<std::string>(3, std::string(4, '\x80')));
   const Picture picture = DecodePicture(gray, PictureFormat::Png, u"memory");
   EXPECT_EQ(picture.width, 4);
   EXPECT_EQ(picture.height, 3);

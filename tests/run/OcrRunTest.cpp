@@ -3,9 +3,9 @@
 #include "OcrRun.h"
 
 #include "Failure.h"
-#include "PictureBytes.h"
 #include "PictureFile.h"
 #include "Platform.h"
+#include "RunPictures.h"
 #include "ScriptedEngineFiles.h"
 #include "Text.h"
 
