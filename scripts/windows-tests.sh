@@ -48,7 +48,11 @@ if ! grep -qix 'ja_JP\.utf-\?8' <<<"$locales"; then
 fi
 
 # A display for the tests that make windows, started before Wine so that
-# Wine's desktop uses it.
+# Wine's desktop uses it, with a window manager: without one Wine waits two
+# seconds for every window it hides.
+xvfb=""
+openbox=""
+trap 'wineserver -k >/dev/null 2>&1 || true; kill $openbox $xvfb 2>/dev/null || true' EXIT
 display=90
 while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
   display=$((display + 1))
@@ -60,6 +64,13 @@ for _ in $(seq 50); do
   if xdpyinfo >/dev/null 2>&1; then break; fi
   sleep 0.1
 done
+openbox --sm-disable >/dev/null 2>&1 &
+openbox=$!
+# xprop prints "window" in its error text too, before the manager is up.
+for _ in $(seq 50); do
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'; then break; fi
+  sleep 0.1
+done
 
 # One Wine server for the whole stage, detached from our pipes: without it every
 # test program waits for a lingering server, and CTest can hang on the pipe it
@@ -68,7 +79,6 @@ export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
-trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' EXIT
 wineserver -p </dev/null >/dev/null 2>&1 || true # fails when one already runs for the prefix
 wine wineboot -i </dev/null >/dev/null 2>&1
 
