@@ -86,19 +86,28 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
+# Every stage runs even when an earlier one failed, so that one failure hides
+# no other; the script fails at the end.
+failed=()
+
 # The tests check that each run has the code page it asks for.
 for run in "C.UTF-8 1252" "ja_JP.UTF-8 932"; do
   read -r locale codePage <<<"$run"
   echo "Windows tests under Wine, ANSI code page $codePage ($locale)"
   LC_ALL="$locale" PELORIX_EXPECTED_ACP="$codePage" \
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE e2e
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE e2e ||
+    failed+=("tests in code page $codePage")
 done
 
 echo "Pelorix.exe end to end under Wine"
-ctest --test-dir "$build" --output-on-failure -L e2e
+ctest --test-dir "$build" --output-on-failure -L e2e || failed+=("end-to-end test")
 
-scripts/package-windows.sh "$build"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-tests/windows/check_package.sh "dist/Pelorix-$version-win64.zip"
+{ scripts/package-windows.sh "$build" &&
+  tests/windows/check_package.sh "dist/Pelorix-$version-win64.zip"; } || failed+=("package")
 
 echo "Windows tests under Wine: $(($(date +%s) - started)) s"
+if ((${#failed[@]} > 0)); then
+  echo "Failed: ${failed[*]}" >&2
+  exit 1
+fi
