@@ -37,9 +37,9 @@ class OcrEngine {
 public:
   // Masks the SSE floating-point exceptions for the rest of the process, loads
   // the engine library and looks up its entry points by name. An empty path
-  // means the platform's engine: oneocr.dll by the system's library search on
-  // Windows; liboneocr.so in the program folder, then by the system's search,
-  // elsewhere. A library stays loaded for the program's lifetime. Throws
+  // means the platform's engine: oneocr.dll in the program folder, by its full
+  // path, on Windows; liboneocr.so in the program folder, then by the system's
+  // search, elsewhere. A library stays loaded for the program's lifetime. Throws
   // Failure when the library cannot be loaded or lacks an entry point.
   explicit OcrEngine(const std::filesystem::path &library = {});
 

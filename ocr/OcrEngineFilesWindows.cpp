@@ -1,4 +1,5 @@
 #include "OcrEngineFiles.h"
+#include "Platform.h"
 
 #include <windows.h>
 
@@ -7,8 +8,9 @@ std::string DefaultEngineLibraryName() {
 }
 
 std::vector<std::filesystem::path> DefaultEngineLibraries() {
-  // The bare name: the system's library search starts in the program folder.
-  return {L"oneocr.dll"};
+  // By its full path in the program folder, so that the current folder and
+  // PATH are never searched; onnxruntime.dll is then found beside it.
+  return {Platform::ExecutablePath().parent_path() / L"oneocr.dll"};
 }
 
 std::string EngineFileNameBytes(const std::filesystem::path &file) {

@@ -113,8 +113,11 @@ public:
   virtual void *Symbol(const char *name) const = 0;
 };
 
-// Loads a library by file name or path with the system's library search; null
-// when it cannot be loaded. Unloaded when the last reference goes.
+// Loads a library by file name or path; null when it cannot be loaded.
+// Unloaded when the last reference goes. On Windows the current folder and
+// PATH are never searched: a bare name is looked for in the program folder and
+// the system's folders, and a library named by its path finds the libraries it
+// needs beside it first.
 std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &file);
 
 // --- The file manager -----------------------------------------------------

@@ -223,7 +223,16 @@ std::filesystem::path ExecutablePath() {
 }
 
 std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &file) {
-  HMODULE module = LoadLibraryW(file.wstring().c_str());
+  // Never from the current folder or PATH, where a planted library could wait.
+  // A bare name is looked for in the program folder and the system's folders;
+  // a path names the library, and what it needs is found beside it first.
+  std::error_code error;
+  const std::filesystem::path path =
+      file.has_parent_path() ? std::filesystem::absolute(file, error) : file;
+  const DWORD search = file.has_parent_path()
+                           ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS
+                           : LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
+  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, search);
   if (!module)
     return nullptr;
   return std::make_shared<WindowsLibrary>(module);

@@ -1,41 +1,55 @@
 #!/usr/bin/env bash
-# Builds everything but the Qt front-end and the Linux engine for 64-bit Windows with mingw-w64 and runs their
+# Builds everything but the Qt front-end and the Linux engine for 64-bit
+# Windows with mingw-w64 and runs their
 # tests under Wine twice: with Wine's default ANSI code page (1252) and with the
-# Japanese one (932). Installs the cross compiler, Wine and the Japanese locale
-# when they are missing.
+# Japanese one (932), in an Xvfb for the tests that make windows. Then runs
+# Pelorix.exe end to end under Wine once (the tests labelled e2e bring their own
+# Xvfb and window manager), and builds and checks the zip that users download.
+# Installs the cross compiler, Wine, the X tools and the Japanese locale when
+# they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/install-packages.sh
 
 started=$(date +%s)
 build="$PWD/build-win"
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-
-missing=()
-for package in g++-mingw-w64-x86-64-posix wine wine64 locales; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-if ((${#missing[@]} > 0)); then
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-
+packages=(
+  g++-mingw-w64-x86-64-posix wine wine64 locales
+  # the window's tests and the end-to-end test: a display, a window manager,
+  # keys, the clipboard, screenshots, Japanese glyphs, and the headers of the
+  # drag source
+  xvfb openbox xdotool xclip x11-utils imagemagick fonts-noto-cjk libx11-dev gcc python3
+)
+install_packages "${packages[@]}"
 # Wine takes its ANSI code page from the locale; the Japanese run needs the
 # locale itself too, so that file names and output reach Linux as UTF-8.
-locales=$(locale -a 2>/dev/null || true)
-if ! grep -qix 'ja_JP\.utf-\?8' <<<"$locales"; then
-  echo "Generating the ja_JP.UTF-8 locale"
-  if grep -q '^# *ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    $sudo sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  elif ! grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    echo 'ja_JP.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
-  fi
-  $sudo locale-gen >/dev/null
-fi
+install_locale ja_JP.UTF-8
+
+# A display for the tests that make windows, started before Wine so that
+# Wine's desktop uses it, with a window manager: without one Wine waits two
+# seconds for every window it hides.
+xvfb=""
+openbox=""
+trap 'wineserver -k >/dev/null 2>&1 || true; kill $openbox $xvfb 2>/dev/null || true' EXIT
+display=90
+while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
+  display=$((display + 1))
+done
+Xvfb ":$display" -noreset -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$display"
+for _ in $(seq 50); do
+  if xdpyinfo >/dev/null 2>&1; then break; fi
+  sleep 0.1
+done
+openbox --sm-disable >/dev/null 2>&1 &
+openbox=$!
+# xprop prints "window" in its error text too, before the manager is up.
+for _ in $(seq 50); do
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'; then break; fi
+  sleep 0.1
+done
 
 # One Wine server for the whole stage, detached from our pipes: without it every
 # test program waits for a lingering server, and CTest can hang on the pipe it
@@ -44,7 +58,6 @@ export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wineserver -p </dev/null >/dev/null 2>&1 || true # fails when one already runs for the prefix
 wine wineboot -i </dev/null >/dev/null 2>&1
 
@@ -52,12 +65,28 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
+# Every stage runs even when an earlier one failed, so that one failure hides
+# no other; the script fails at the end.
+failed=()
+
 # The tests check that each run has the code page it asks for.
 for run in "C.UTF-8 1252" "ja_JP.UTF-8 932"; do
   read -r locale codePage <<<"$run"
   echo "Windows tests under Wine, ANSI code page $codePage ($locale)"
   LC_ALL="$locale" PELORIX_EXPECTED_ACP="$codePage" \
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE e2e ||
+    failed+=("tests in code page $codePage")
 done
 
+echo "Pelorix.exe end to end under Wine"
+ctest --test-dir "$build" --output-on-failure -L e2e || failed+=("end-to-end test")
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+{ scripts/package-windows.sh "$build" &&
+  tests/windows/check_package.sh "dist/Pelorix-$version-win64.zip"; } || failed+=("package")
+
 echo "Windows tests under Wine: $(($(date +%s) - started)) s"
+if ((${#failed[@]} > 0)); then
+  echo "Failed: ${failed[*]}" >&2
+  exit 1
+fi

@@ -1,4 +1,4 @@
-// The binding's Windows side: the engine is oneocr.dll found by its bare name
+// The binding's Windows side: the engine is oneocr.dll found by its full path
 // in the program folder, and a program folder without it gives the load
 // failure. The scripted engine stands in for it beside this test program.
 #include "Failure.h"

@@ -58,7 +58,7 @@ TEST(ProgramFile, RunsAsInvoker) {
 TEST(ProgramFile, CarriesTheIconInEverySize) {
   for (int size : {16, 32, 48, 256}) {
     const HANDLE icon =
-        LoadImageW(GetModuleHandleW(nullptr), L"IDI_ICON1", IMAGE_ICON, size, size, 0);
+        LoadImageW(GetModuleHandleW(nullptr), L"IDI_PELORIX", IMAGE_ICON, size, size, 0);
     ASSERT_NE(icon, nullptr) << size << " pixels";
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(static_cast<HICON>(icon), &info));
