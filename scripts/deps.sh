@@ -2,6 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need, but
 # only when one of them is missing.
 set -euo pipefail
+. "$(dirname "$0")/install-packages.sh"
 
 packages=(
   # build
@@ -12,7 +13,7 @@ packages=(
   # detector's networks (scripts/models.sh: npm, openssl, python3-onnx)
   tesseract-ocr tesseract-ocr-jpn tesseract-ocr-jpn-vert tesseract-ocr-eng
   tesseract-ocr-script-jpan
-  npm openssl python3-onnx python3-numpy
+  openssl python3-onnx python3-numpy
   # fonts with Japanese glyphs for the window; the benchmark draws in IPA's too
   fonts-noto-cjk fonts-ipafont
   # tests
@@ -27,33 +28,11 @@ packages=(
   heaptrack
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-
-if ((${#missing[@]} > 0)); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-
+install_packages "${packages[@]}"
+# A Node.js from elsewhere brings its own npm and conflicts with Debian's.
+command -v npm >/dev/null || install_packages npm
 # The regional decimal separator is tested with a locale that writes a comma.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
-  echo "Generating the de_DE.UTF-8 locale"
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  if grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    $sudo sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  elif ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    echo 'de_DE.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
-  fi
-  $sudo locale-gen >/dev/null
-fi
+install_locale de_DE.UTF-8
 
 # The engine's networks, fetched and converted once into .cache/models (the
 # build copies them beside the engine and would fetch them itself otherwise).

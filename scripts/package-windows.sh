@@ -4,13 +4,15 @@
 # files come from and where the model key goes.
 # Usage: scripts/package-windows.sh [BUILD_FOLDER]
 #   Without a build folder, builds the Windows tree in Release (build-win-release)
-#   with mingw-w64 first (scripts/windows-tests.sh installs the compiler).
+#   with mingw-w64 first, installing the cross compiler when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/install-packages.sh
 
 build=${1:-}
 if [ -z "$build" ]; then
   build=build-win-release
+  install_packages cmake ninja-build g++-mingw-w64-x86-64-posix python3
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELORIX_BUILD_TESTS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" >/dev/null
   cmake --build "$build" --target Pelorix pelorix-cli -j"$(nproc)"
