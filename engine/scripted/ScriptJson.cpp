@@ -71,7 +71,8 @@ private:
           Fail("member name expected");
         std::string name = ParseString();
         Expect(':');
-        value.object.emplace_back(std::move(name), ParseValue(depth + 1));
+        value.names.push_back(std::move(name));
+        value.members.push_back(ParseValue(depth + 1));
       } while (Take(','));
       Expect('}');
     } else if (c == '[') {
@@ -231,9 +232,9 @@ private:
 } // namespace
 
 const Value *Value::Find(std::string_view name) const {
-  for (const auto &[key, member] : object)
-    if (key == name)
-      return &member;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name)
+      return &members[i];
   return nullptr;
 }
 

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace ScriptJson {
@@ -18,7 +17,11 @@ struct Value {
   double number = 0;
   std::string string; // UTF-8
   std::vector<Value> array;
-  std::vector<std::pair<std::string, Value>> object; // in file order
+  // An object's members in file order, as names and values side by side: a
+  // vector of pairs would need Value complete here, which not every standard
+  // library accepts.
+  std::vector<std::string> names;
+  std::vector<Value> members;
 
   // The member with this name, or null; the first one when a name repeats.
   const Value *Find(std::string_view name) const;
