@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIX_SANITIZE=ON >/dev/null
+# -O1 and line tables only: the sanitizers' own advice for speed, and half the
+# compile time of -O2 -g, with file and line still in every report.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELORIX_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
 cmake --build build-asan -j"$(nproc)"
 
 # Leaks count too. (strict_string_checks stays off: libxkbcommon-x11, which the
