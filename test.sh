@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test through CTest; then the
-# Windows tests, the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target for a few seconds.
+# Installs what is missing, builds and runs every test through CTest; then
+# builds the Debian package and checks it (as root: installs it, runs it as a
+# normal user and removes it), the Windows tests under Wine, the whole suite
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz
+# target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 
