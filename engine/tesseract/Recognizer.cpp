@@ -23,6 +23,9 @@ namespace {
 // model; columns need the vertical model.
 constexpr const char *kLineLanguage = "Japanese";
 constexpr const char *kColumnLanguage = "jpn_vert";
+// Latin in screen fonts (slashed zeros, bitmap letters) is read better by the
+// Latin model: "SS400" rather than "S540", "Cancel" rather than "Cancesl".
+constexpr const char *kLatinLanguage = "eng";
 constexpr const char *kDetectorFile = "ch_PP-OCRv4_det_infer.onnx";
 constexpr const char *kClassifierFile = "ch_ppocr_mobile_v2.0_cls_infer.onnx";
 
@@ -45,6 +48,15 @@ constexpr float kMinConfidence = 30;
 constexpr float kMinRuleConfidence = 80;
 // A row of a cut with more ink than this share is a rule crossing the line.
 constexpr float kRuleShare = 0.8f;
+// How far beyond the characters' span, in cut heights, a row's ink is counted.
+constexpr float kRowReach = 0.2f;
+// A steep box less than this much longer than thick may be one upright
+// character (a table cell's "B" or "8" is taller than wide) rather than a
+// turned word; it is read upright too. Turned, such a character reads as two
+// marks at most ("co" for an 8), so unless a turned reading finds more, the
+// upright reading wins ties by this much.
+constexpr float kShortSteep = 2;
+constexpr float kUprightBonus = 5;
 
 struct Networks {
   explicit Networks(const std::filesystem::path &folder)
@@ -76,6 +88,7 @@ std::mutex &RecognitionMutex() {
 struct Attempt {
   LinePlace place;
   bool column = false;
+  bool uprightCell = false; // a short steep box read upright
   LineImage cut;
   cv::Mat grey;
   Reading reading;
@@ -94,12 +107,52 @@ Attempt Cut(const cv::Mat &bgr, const LinePlace &place, bool column) {
   return attempt;
 }
 
+bool IsAscii(const std::string &text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// At least four of five characters plain ASCII.
+bool IsMostlyLatin(const Reading &reading) {
+  const auto latin = std::count_if(reading.glyphs.begin(), reading.glyphs.end(),
+                                   [](const Glyph &glyph) { return IsAscii(glyph.text); });
+  return !reading.Empty() && 5 * latin >= 4 * static_cast<std::ptrdiff_t>(reading.glyphs.size());
+}
+
+// A line the Japanese model reads as mostly Latin is read again by the Latin
+// model, whose reading wins when it is all Latin and at least as sure.
+void PreferLatin(Attempt &attempt, const std::string &dataFolder) {
+  if (!IsMostlyLatin(attempt.reading)) {
+    return;
+  }
+  tesseract::TessBaseAPI *latinModel = nullptr;
+  try {
+    latinModel = &LineReader::Model(dataFolder, kLatinLanguage);
+  } catch (const ModelError &) {
+    return; // without the Latin model, the Japanese reading stands
+  }
+  Reading latin = ReadCut(*latinModel, attempt.grey, tesseract::PSM_SINGLE_LINE);
+  const bool allLatin = std::all_of(latin.glyphs.begin(), latin.glyphs.end(),
+                                    [](const Glyph &glyph) { return IsAscii(glyph.text); });
+  if (!latin.Empty() && allLatin && latin.confidence >= attempt.reading.confidence) {
+    attempt.reading = std::move(latin);
+  }
+}
+
 void Read(Attempt &attempt, const std::string &dataFolder) {
   tesseract::TessBaseAPI &api =
       LineReader::Model(dataFolder, attempt.column ? kColumnLanguage : kLineLanguage);
   attempt.reading =
       ReadCut(api, attempt.grey,
               attempt.column ? tesseract::PSM_SINGLE_BLOCK_VERT_TEXT : tesseract::PSM_SINGLE_LINE);
+  if (!attempt.column && attempt.reading.Empty()) {
+    // Tesseract's own search for the line now and then finds nothing on a
+    // clean cut of two kanji ("品名"); the cut is a line already.
+    attempt.reading = ReadCut(api, attempt.grey, tesseract::PSM_RAW_LINE);
+  }
+  if (!attempt.column) {
+    PreferLatin(attempt, dataFolder);
+  }
 }
 
 // The run [first, last] of indices whose values are non-zero, allowing gaps of
@@ -142,9 +195,17 @@ cv::Rect2f InkBounds(const cv::Mat &grey, int left, int right) {
   }
   const cv::Mat ink = grey < 128;
   std::vector<int> rows(static_cast<std::size_t>(grey.rows));
+  // The rows are counted a little beyond the characters' span, which
+  // Tesseract places only roughly: the sides of a circle lie outside it.
+  const int widen = static_cast<int>(kRowReach * static_cast<float>(grey.rows));
+  const int rowLeft = std::max(0, left - widen);
+  const int rowRight = std::min(grey.cols, right + widen);
   for (int y = 0; y < grey.rows; ++y) {
-    const int count = cv::countNonZero(ink(cv::Rect(left, y, right - left, 1)));
-    const bool rule = static_cast<float>(count) > kRuleShare * static_cast<float>(right - left);
+    const int count = cv::countNonZero(ink(cv::Rect(rowLeft, y, rowRight - rowLeft, 1)));
+    // A rule crosses the whole cut; the stroke of a character, however long
+    // beside the character's own width, does not.
+    const bool rule = static_cast<float>(cv::countNonZero(ink.row(y))) >
+                      kRuleShare * static_cast<float>(grey.cols);
     rows[static_cast<std::size_t>(y)] = rule ? 0 : count;
   }
   const auto [top, bottom] = MainRun(rows, 2);
@@ -219,14 +280,21 @@ std::vector<Attempt> ReadBox(const cv::Mat &bgr, const cv::RotatedRect &box, Net
   const float thickness = std::max(1.0f, std::min(box.size.width, box.size.height));
   const float axis = LongAxis(box);
   std::vector<Attempt> attempts;
-  if (length < kLineAspect * thickness) {
+  const auto readUpright = [&] {
     const cv::Rect2f bounds = box.boundingRect2f();
     LinePlace upright;
     upright.centre = box.center;
     upright.length = bounds.width;
     upright.thickness = bounds.height;
     attempts.push_back(Cut(bgr, upright, false));
+  };
+  if (length < kLineAspect * thickness) {
+    readUpright();
   } else {
+    if (std::abs(axis) > kSteepest && length < kShortSteep * thickness) {
+      readUpright();
+      attempts.back().uprightCell = true;
+    }
     const bool steep = std::abs(axis) > kSteepest;
     Attempt forwards = Cut(bgr, PlaceReading(box, 0), false);
     if (!steep && std::abs(axis) <= kTilted) {
@@ -249,6 +317,21 @@ std::vector<Attempt> ReadBox(const cv::Mat &bgr, const cv::RotatedRect &box, Net
     Read(attempt, dataFolder);
   }
   return attempts;
+}
+
+std::vector<Attempt>::iterator Surest(std::vector<Attempt> &attempts) {
+  std::size_t turnedGlyphs = 0;
+  for (const Attempt &attempt : attempts) {
+    if (!attempt.uprightCell) {
+      turnedGlyphs = std::max(turnedGlyphs, attempt.reading.glyphs.size());
+    }
+  }
+  const auto score = [&](const Attempt &attempt) {
+    return attempt.reading.confidence +
+           (attempt.uprightCell && turnedGlyphs <= 2 ? kUprightBonus : 0.0f);
+  };
+  return std::max_element(attempts.begin(), attempts.end(),
+                          [&](const Attempt &a, const Attempt &b) { return score(a) < score(b); });
 }
 
 // Rows top to bottom, then left to right within a row. A line belongs to the
@@ -308,10 +391,7 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
   std::vector<TextLine> lines;
   for (const cv::RotatedRect &box : boxes) {
     std::vector<Attempt> attempts = ReadBox(bgr, box, networks, place.dataFolder);
-    const auto best =
-        std::max_element(attempts.begin(), attempts.end(), [](const Attempt &a, const Attempt &b) {
-          return a.reading.confidence < b.reading.confidence;
-        });
+    const auto best = Surest(attempts);
     if (best == attempts.end() || best->reading.Empty()) {
       continue;
     }
