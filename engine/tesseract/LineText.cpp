@@ -48,10 +48,18 @@ char32_t AsciiOf(const std::string &text) {
 }
 
 // Full-width letters and digits stand a whole character apart, half-width ones
-// about half that; the line's ink is about a character high.
-constexpr float kFullWidthPitch = 0.9f;
+// at most about two-thirds of that. The ink of a line holding Japanese is a
+// kanji high, nearly a character; that of a Latin line a capital high, about
+// three-quarters of one.
+constexpr float kFullWidthPitchBesideJapanese = 0.8f;
+constexpr float kFullWidthPitchAmongLatin = 1.1f;
 
 void WidenFullWidth(std::vector<Glyph> &glyphs, float size) {
+  const bool japanese = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph &glyph) {
+    return IsWide(FirstCode(glyph.text));
+  });
+  const float fullWidthPitch =
+      (japanese ? kFullWidthPitchBesideJapanese : kFullWidthPitchAmongLatin) * size;
   for (std::size_t first = 0; first < glyphs.size();) {
     if (AsciiOf(glyphs[first].text) == 0) {
       ++first;
@@ -66,10 +74,12 @@ void WidenFullWidth(std::vector<Glyph> &glyphs, float size) {
       pitches.push_back(glyphs[i + 1].box.x - glyphs[i].box.x);
     }
     if (!pitches.empty()) {
-      std::nth_element(pitches.begin(),
-                       pitches.begin() + static_cast<std::ptrdiff_t>(pitches.size() / 2),
-                       pitches.end());
-      if (static_cast<float>(pitches[pitches.size() / 2]) > kFullWidthPitch * size) {
+      // The true median: of an even count, the mean of the middle two, so that
+      // one wide step of three letters ("SGP") does not decide alone.
+      std::sort(pitches.begin(), pitches.end());
+      const float median = 0.5f * static_cast<float>(pitches[(pitches.size() - 1) / 2] +
+                                                     pitches[pitches.size() / 2]);
+      if (median > fullWidthPitch) {
         for (std::size_t i = first; i <= last; ++i) {
           glyphs[i].text = ToUtf8(std::u32string(1, AsciiOf(glyphs[i].text) + 0xFEE0));
         }

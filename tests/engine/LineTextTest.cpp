@@ -58,10 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Between Japanese characters only a gap of 0.8 of the height is a space.
         JoinCase{"KanjiClose", {{"配", 0, 28}, {"管", 40, 28, true}}, "配管"},
         JoinCase{"KanjiApart", {{"配", 0, 28}, {"管", 60, 28, true}}, "配 管"},
-        // Digits set a whole character apart are full-width forms.
-        JoinCase{
-            "FullWidthDigits", {{"1", 0, 12}, {"2", 32, 12, true}, {"0", 64, 12, true}}, "１２０"},
+        // Letters and digits set a whole character apart are full-width forms:
+        // among Latin alone the ink is a capital high, beside Japanese a kanji high.
+        JoinCase{"FullWidthDigits", {{"1", 0, 12}, {"2", 40, 12}, {"0", 80, 12}}, "１２０"},
         JoinCase{"HalfWidthDigits", {{"1", 0, 12}, {"2", 16, 12}, {"0", 32, 12}}, "120"},
+        JoinCase{"HalfWidthCapitals", {{"S", 0, 20}, {"G", 22, 20}, {"P", 50, 20}}, "SGP"},
+        JoinCase{"FullWidthBesideKanji",
+                 {{"外", 0, 28}, {"壁", 30, 28}, {"S", 60, 20}, {"U", 86, 20}, {"S", 112, 20}},
+                 "外壁ＳＵＳ"},
+        JoinCase{
+            "HalfWidthBesideKanji",
+            {{"外", 0, 28}, {"壁", 30, 28}, {"S", 66, 16, true}, {"U", 84, 16}, {"S", 102, 16}},
+            "外壁 SUS"},
         // A kana read twice over one place is one kana.
         JoinCase{"Echo", {{"ヘ", 0, 22}, {"へ", 12, 7}, {"ル", 32, 26}}, "ヘル"},
         JoinCase{"RealDouble", {{"ッ", 0, 26}, {"ッ", 30, 26}}, "ッッ"},
