@@ -8,12 +8,17 @@ namespace {
 
 constexpr float kWideSpaceGap = 0.8f;
 constexpr float kSpaceGap = 0.25f;
+constexpr float kWideSpaceOverUsual = 2.5f;
 
 // Characters written without spaces between them: kana, kanji, full-width forms.
 bool IsWide(char32_t code) {
   return (code >= 0x3000 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x4DBF) ||
          (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF) ||
          (code >= 0xFF00 && code <= 0xFFEF) || (code >= 0x31F0 && code <= 0x31FF);
+}
+
+bool IsFullWidthForm(char32_t code) {
+  return code >= 0xFF01 && code <= 0xFF5E;
 }
 
 char32_t FirstCode(const std::string &text) {
@@ -245,13 +250,41 @@ std::string JoinLine(std::vector<Glyph> glyphs, float size) {
   DropEchoes(glyphs, size);
   MendRaised(glyphs, size);
   WidenFullWidth(glyphs, size);
+  // Between kana and kanji Tesseract's boxes overlap or fall short by as much
+  // as a character; the clear columns between them tell a space, one clearly
+  // wider than the line's usual gap between such characters (fonts differ: a
+  // UI font sets kana as far apart as a table's font sets words). Full-width
+  // forms stand apart by their own design and keep the rule of the boxes.
+  const auto japaneseAt = [&](std::size_t i) {
+    const char32_t before = LastCode(glyphs[i - 1].text);
+    const char32_t after = FirstCode(glyphs[i].text);
+    return IsWide(before) && IsWide(after) && !IsFullWidthForm(before) && !IsFullWidthForm(after) &&
+           glyphs[i].inkGap >= 0;
+  };
+  std::vector<float> inkGaps;
+  for (std::size_t i = 1; i < glyphs.size(); ++i) {
+    if (japaneseAt(i)) {
+      inkGaps.push_back(glyphs[i].inkGap);
+    }
+  }
+  float usualInkGap = 0;
+  if (!inkGaps.empty()) {
+    std::sort(inkGaps.begin(), inkGaps.end());
+    usualInkGap = 0.5f * (inkGaps[(inkGaps.size() - 1) / 2] + inkGaps[inkGaps.size() / 2]);
+  }
   std::string text = glyphs.front().text;
   for (std::size_t i = 1; i < glyphs.size(); ++i) {
     const Glyph &previous = glyphs[i - 1];
     const Glyph &next = glyphs[i];
-    const float gap = static_cast<float>(next.box.x - (previous.box.x + previous.box.width));
     const bool wide = IsWide(LastCode(previous.text)) && IsWide(FirstCode(next.text));
-    if (next.wordStart && gap > (wide ? kWideSpaceGap : kSpaceGap) * size) {
+    bool space = false;
+    if (japaneseAt(i)) {
+      space = next.inkGap > std::max(kSpaceGap * size, kWideSpaceOverUsual * usualInkGap);
+    } else {
+      const float gap = static_cast<float>(next.box.x - (previous.box.x + previous.box.width));
+      space = gap > (wide ? kWideSpaceGap : kSpaceGap) * size;
+    }
+    if (next.wordStart && space) {
       text += ' ';
     }
     text += next.text;

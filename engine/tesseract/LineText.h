@@ -13,8 +13,11 @@ namespace OneOcr {
 // size: the height of the line's ink there. Runs of Latin letters and digits
 // set as far apart as Japanese characters are full-width forms, which the
 // model reads as plain ASCII. A space stands where Tesseract begins a word and
-// the gap is wider than 0.8 of the size between two wide (Japanese,
-// full-width) characters, or wider than a quarter of it elsewhere. A kana read
+// the gap is wide: between kana and kanji, the clear columns before a glyph
+// (Glyph::inkGap, when measured) more than a quarter of the size and 2.5 times
+// the line's usual such gap; else the gap between the boxes more than 0.8 of
+// the size between two wide (Japanese, full-width) characters, a quarter of it
+// elsewhere. A kana read
 // twice over one place is kept once, and the marks the model lacks are put
 // back: φ (read as ゆ, ゅ, Φ or $ beside digits), ± (士), and ³, ² and ° (small
 // glyphs raised after m or digits).

@@ -83,6 +83,36 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"1", 0, 14}, {"0", 16, 14}, {"X", 32, 14}, {"6", 48, 14}},
                  "10×6"}));
 
+// Between kana and kanji the clear columns of the cut, not Tesseract's rough
+// boxes, tell a space: one well beyond the line's usual gap.
+TEST(LineTextTest, JapaneseSpacesFromClearColumns) {
+  // The boxes of を and 選 lie far apart, but the ink between them is as close
+  // as everywhere else on the line.
+  std::vector<Glyph> close = Glyphs(
+      {{"印", 0, 28}, {"刷", 30, 28}, {"を", 60, 10}, {"選", 120, 28, true}, {"択", 150, 28}});
+  for (std::size_t i = 1; i < close.size(); ++i) {
+    close[i].inkGap = 6;
+  }
+  EXPECT_EQ(OneOcr::JoinLine(close, 30), "印刷を選択");
+
+  // Boxes touching, but a clear gap four times the usual one between the words.
+  std::vector<Glyph> apart = Glyphs(
+      {{"本", 0, 30}, {"社", 30, 30}, {"改", 60, 30, true}, {"修", 90, 30}, {"工", 120, 30}});
+  const float gaps[] = {4, 18, 4, 4};
+  for (std::size_t i = 1; i < apart.size(); ++i) {
+    apart[i].inkGap = gaps[i - 1];
+  }
+  EXPECT_EQ(OneOcr::JoinLine(apart, 30), "本社 改修工");
+
+  // Full-width forms keep the rule of the boxes, however clear their gaps.
+  std::vector<Glyph> fullWidth =
+      Glyphs({{"Ａ", 0, 20}, {"Ｂ", 30, 20, true}, {"配", 80, 28, true}, {"管", 110, 28}});
+  for (std::size_t i = 1; i < fullWidth.size(); ++i) {
+    fullWidth[i].inkGap = 10;
+  }
+  EXPECT_EQ(OneOcr::JoinLine(fullWidth, 30), "ＡＢ 配管");
+}
+
 TEST(LineTextTest, RuleLikeReadings) {
   EXPECT_TRUE(OneOcr::IsRuleLike("ーー-"));
   EXPECT_TRUE(OneOcr::IsRuleLike("| _"));
