@@ -57,6 +57,8 @@ constexpr float kRowReach = 0.2f;
 // upright reading wins ties by this much.
 constexpr float kShortSteep = 2;
 constexpr float kUprightBonus = 5;
+// A picture whose mean grey lies below this has a dark ground.
+constexpr double kDarkGround = 100;
 
 struct Networks {
   explicit Networks(const std::filesystem::path &folder)
@@ -401,6 +403,34 @@ void SortInReadingOrder(std::vector<TextLine> &lines) {
   }
 }
 
+bool Overlaps(const cv::RotatedRect &a, const cv::RotatedRect &b) {
+  std::vector<cv::Point2f> common;
+  return cv::rotatedRectangleIntersection(a, b, common) != cv::INTERSECT_NONE;
+}
+
+// The detector misses some thin light text on a dark ground that it finds
+// once the picture is shown to it as its ink on white; there it finds other
+// lines less well. A dark picture is looked at both ways, the second look
+// adding only the lines the first did not touch.
+std::vector<cv::RotatedRect> DetectLines(TextDetector &detector, const cv::Mat &bgr) {
+  std::vector<cv::RotatedRect> boxes = detector.Detect(bgr);
+  cv::Mat grey;
+  cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+  if (cv::mean(grey)[0] >= kDarkGround) {
+    return boxes;
+  }
+  cv::Mat view;
+  cv::cvtColor(InkOnWhite(bgr), view, cv::COLOR_GRAY2BGR);
+  const std::size_t found = boxes.size();
+  for (const cv::RotatedRect &box : detector.Detect(view)) {
+    if (std::none_of(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(found),
+                     [&](const cv::RotatedRect &seen) { return Overlaps(box, seen); })) {
+      boxes.push_back(box);
+    }
+  }
+  return boxes;
+}
+
 } // namespace
 
 void LoadModels(const ModelPlace &place) {
@@ -419,7 +449,7 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
                      static_cast<std::size_t>(picture.step));
   cv::Mat bgr;
   cv::cvtColor(bgrx, bgr, cv::COLOR_BGRA2BGR);
-  const std::vector<cv::RotatedRect> boxes = networks.detector.Detect(bgr);
+  const std::vector<cv::RotatedRect> boxes = DetectLines(networks.detector, bgr);
   // Rules help the detector keep cells and labels apart, but only hinder reading.
   EraseRules(bgr);
   std::vector<TextLine> lines;

@@ -355,6 +355,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KindTest,
                          testing::Values("light", "dark", "notes", "rotated_90", "rotated_270",
                                          "angled", "vertical", "table"));
 
+// A faint label on a dark CAD ground that the detector misses in the picture
+// as it stands, and finds in the picture's ink on white.
+TEST_F(EngineTest, FindsAFaintLabelOnADarkGround) {
+  Picture picture = Fixture("dark_faint");
+  const Recognition run = Recognise(picture.Image());
+  ASSERT_EQ(run.code, 0);
+  const std::array<float, 8> label{80, 39, 120, 39, 120, 51, 80, 51}; // "Rev.3"
+  const auto found = std::find_if(run.lines.begin(), run.lines.end(), [&](const FoundLine &line) {
+    return Overlap(Corners(line.box), label) >= 0.25;
+  });
+  ASSERT_NE(found, run.lines.end()) << run.lines.size() << " lines found";
+  EXPECT_NE(found->text.find("Re"), std::string::npos) << found->text;
+}
+
 TEST_F(EngineTest, MaxLineCountKeepsTheFirstLines) {
   Picture picture = Fixture("light");
   const Recognition all = Recognise(picture.Image());
