@@ -21,6 +21,11 @@ bool IsFullWidthForm(char32_t code) {
   return code >= 0xFF01 && code <= 0xFF5E;
 }
 
+bool IsBracket(char32_t code) {
+  return code == '(' || code == ')' || code == '[' || code == ']' || code == 0xFF08 ||
+         code == 0xFF09 || code == 0x300C || code == 0x300D;
+}
+
 char32_t FirstCode(const std::string &text) {
   const std::u32string codes = ToUtf32(text);
   return codes.empty() ? 0 : codes.front();
@@ -186,16 +191,22 @@ void MendRaised(std::vector<Glyph> &glyphs, float size) {
 // φ and ± beside digits, which the model lacks and reads as look-alikes (± as 士 or 土).
 std::u32string MendSigns(std::u32string text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t code = text[i];
+    const bool diameterLike = code == U'ゆ' || code == U'ゅ' || code == U'Φ' || code == U'ф' ||
+                              code == U'ø' || code == U'Ø';
+    const bool plusMinusLike = code == U'士' || code == U'土';
+    // The sign belongs to its number: a space read between them goes.
+    if ((diameterLike || plusMinusLike) && i + 2 < text.size() && text[i + 1] == ' ' &&
+        IsDigit(text[i + 2])) {
+      text.erase(i + 1, 1);
+    }
     const bool digitAfter = i + 1 < text.size() && IsDigit(text[i + 1]);
     const bool digitBefore = i > 0 && IsDigit(text[i - 1]);
-    const char32_t code = text[i];
-    if ((code == U'ゆ' || code == U'ゅ' || code == U'Φ' || code == U'ф' || code == U'ø' ||
-         code == U'Ø') &&
-        (digitAfter || digitBefore)) {
+    if (diameterLike && (digitAfter || digitBefore)) {
       text[i] = U'φ';
     } else if (code == '$' && digitAfter) {
       text[i] = U'φ';
-    } else if ((code == U'士' || code == U'土') && digitAfter) {
+    } else if (plusMinusLike && digitAfter) {
       text[i] = U'±';
     }
   }
@@ -278,8 +289,14 @@ std::string JoinLine(std::vector<Glyph> glyphs, float size) {
     const Glyph &next = glyphs[i];
     const bool wide = IsWide(LastCode(previous.text)) && IsWide(FirstCode(next.text));
     bool space = false;
+    const bool boundary = IsWide(LastCode(previous.text)) != IsWide(FirstCode(next.text));
     if (japaneseAt(i)) {
       space = next.inkGap > std::max(kSpaceGap * size, kWideSpaceOverUsual * usualInkGap);
+    } else if (boundary && next.inkGap >= 0 && !IsBracket(FirstCode(next.text)) &&
+               !IsBracket(LastCode(previous.text))) {
+      // Where Japanese meets Latin the clear columns tell the space too; a
+      // bracket stands apart by its own bearing and keeps the rule of the boxes.
+      space = next.inkGap > kSpaceGap * size;
     } else {
       const float gap = static_cast<float>(next.box.x - (previous.box.x + previous.box.width));
       space = gap > (wide ? kWideSpaceGap : kSpaceGap) * size;

@@ -13,14 +13,15 @@ namespace OneOcr {
 // size: the height of the line's ink there. Runs of Latin letters and digits
 // set as far apart as Japanese characters are full-width forms, which the
 // model reads as plain ASCII. A space stands where Tesseract begins a word and
-// the gap is wide: between kana and kanji, the clear columns before a glyph
-// (Glyph::inkGap, when measured) more than a quarter of the size and 2.5 times
-// the line's usual such gap; else the gap between the boxes more than 0.8 of
-// the size between two wide (Japanese, full-width) characters, a quarter of it
-// elsewhere. A kana read
-// twice over one place is kept once, and the marks the model lacks are put
-// back: φ (read as ゆ, ゅ, Φ or $ beside digits), ± (士), and ³, ² and ° (small
-// glyphs raised after m or digits).
+// the gap is wide. Where measured (Glyph::inkGap), the clear columns tell it:
+// between kana and kanji, more than a quarter of the size and 2.5 times the
+// line's usual such gap; where Japanese meets Latin, more than a quarter of
+// the size. Elsewhere, and beside a bracket, the gap between the boxes: more
+// than 0.8 of the size between two wide (Japanese, full-width) characters, a
+// quarter of it otherwise. A kana read twice over one place is kept once, and
+// the marks the model lacks are put back: φ (read as ゆ, ゅ, Φ or $ beside
+// digits), ± (士), and ³, ² and ° (small glyphs raised after m or digits); a
+// space read between φ or ± and its number goes.
 std::string JoinLine(std::vector<Glyph> glyphs, float size);
 
 // A vertical column: its characters one after another.

@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The marks the model lacks.
         JoinCase{"Diameter", {{"ゆ", 0, 26}, {"1", 30, 12}, {"0", 46, 12}}, "φ10"},
         JoinCase{"PlusMinus", {{"士", 0, 26}, {"5", 30, 12}}, "±5"},
+        JoinCase{"PlusMinusSpacedFromItsNumber", {{"士", 0, 26}, {"5", 40, 12, true}}, "±5"},
         JoinCase{"Cubic", {{"m", 0, 14, false, 10, 20}, {"3", 16, 8, false, 0, 12}}, "m³"},
         JoinCase{"Degrees", {{"4", 0, 14}, {"5", 16, 14}, {"o", 32, 8, false, 0, 10}}, "45°"},
         JoinCase{"LowDigitStays", {{"m", 0, 14, false, 10, 20}, {"3", 16, 14}}, "m3"},
@@ -111,6 +112,27 @@ TEST(LineTextTest, JapaneseSpacesFromClearColumns) {
     fullWidth[i].inkGap = 10;
   }
   EXPECT_EQ(OneOcr::JoinLine(fullWidth, 30), "ＡＢ 配管");
+}
+
+// Where Japanese meets Latin the clear columns tell a space too, but for a
+// bracket, which stands apart by its own bearing.
+TEST(LineTextTest, SpacesWhereJapaneseMeetsLatin) {
+  // The boxes of 高 and H overlap; the ink stands a third of the height apart.
+  std::vector<Glyph> spaced = Glyphs({{"高", 0, 40}, {"H", 30, 14, true}, {"=", 46, 12}});
+  spaced[1].inkGap = 10;
+  spaced[2].inkGap = 3;
+  EXPECT_EQ(OneOcr::JoinLine(spaced, 30), "高 H=");
+
+  // The ink of ( stands apart from 用 by the bracket's own bearing.
+  std::vector<Glyph> bracket = Glyphs({{"用", 0, 28}, {"(", 30, 6, true}, {"A", 38, 14}});
+  bracket[1].inkGap = 12;
+  bracket[2].inkGap = 2;
+  EXPECT_EQ(OneOcr::JoinLine(bracket, 30), "用(A");
+
+  // Close ink is no space, however far apart the boxes.
+  std::vector<Glyph> close = Glyphs({{"1", 0, 12}, {"階", 30, 28, true}});
+  close[1].inkGap = 4;
+  EXPECT_EQ(OneOcr::JoinLine(close, 30), "1階");
 }
 
 TEST(LineTextTest, RuleLikeReadings) {
