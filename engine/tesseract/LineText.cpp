@@ -159,6 +159,42 @@ void DropEchoes(std::vector<Glyph> &glyphs, float size) {
   }
 }
 
+// c, s, v, w, x and z differ from their capitals only in size, which the
+// Latin model now and then misjudges ("ss400"). Such a letter as tall as the
+// digits and capitals of its line, and not beside a small letter, is a
+// capital. (o is left alone: it may as well be a zero or a circle.)
+constexpr float kCapitalHeight = 0.85f;
+
+void MendCapitals(std::vector<Glyph> &glyphs) {
+  const auto sizeOnly = [](char32_t code) {
+    return code == 'c' || code == 's' || code == 'v' || code == 'w' || code == 'x' || code == 'z';
+  };
+  std::vector<int> heights;
+  for (const Glyph &glyph : glyphs) {
+    const char32_t code = AsciiOf(glyph.text);
+    if ((code >= '0' && code <= '9') ||
+        (code >= 'A' && code <= 'Z' && !sizeOnly(code - 'A' + 'a'))) {
+      heights.push_back(glyph.box.height);
+    }
+  }
+  if (heights.empty()) {
+    return;
+  }
+  std::sort(heights.begin(), heights.end());
+  const float tall = kCapitalHeight * static_cast<float>(heights[heights.size() / 2]);
+  const auto small = [&](std::size_t i) {
+    const char32_t code = AsciiOf(glyphs[i].text);
+    return code >= 'a' && code <= 'z' && !sizeOnly(code);
+  };
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const char32_t code = AsciiOf(glyphs[i].text);
+    if (sizeOnly(code) && static_cast<float>(glyphs[i].box.height) >= tall &&
+        !(i > 0 && small(i - 1)) && !(i + 1 < glyphs.size() && small(i + 1))) {
+      glyphs[i].text = std::string(1, static_cast<char>(code - 'a' + 'A'));
+    }
+  }
+}
+
 bool IsDigitText(const std::string &text) {
   return text.size() == 1 && IsDigit(static_cast<char32_t>(text[0]));
 }
@@ -260,6 +296,7 @@ std::string JoinLine(std::vector<Glyph> glyphs, float size) {
   size = std::max(size, 1.0f);
   DropEchoes(glyphs, size);
   MendRaised(glyphs, size);
+  MendCapitals(glyphs);
   WidenFullWidth(glyphs, size);
   // Between kana and kanji Tesseract's boxes overlap or fall short by as much
   // as a character; the clear columns between them tell a space, one clearly

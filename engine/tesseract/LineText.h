@@ -21,7 +21,8 @@ namespace OneOcr {
 // quarter of it otherwise. A kana read twice over one place is kept once, and
 // the marks the model lacks are put back: φ (read as ゆ, ゅ, Φ or $ beside
 // digits), ± (士), and ³, ² and ° (small glyphs raised after m or digits); a
-// space read between φ or ± and its number goes.
+// space read between φ or ± and its number goes. c, s, v, w, x and z as tall as
+// the line's digits and capitals, and not beside a small letter, are capitals.
 std::string JoinLine(std::vector<Glyph> glyphs, float size);
 
 // A vertical column: its characters one after another.

@@ -80,6 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"Cubic", {{"m", 0, 14, false, 10, 20}, {"3", 16, 8, false, 0, 12}}, "m³"},
         JoinCase{"Degrees", {{"4", 0, 14}, {"5", 16, 14}, {"o", 32, 8, false, 0, 10}}, "45°"},
         JoinCase{"LowDigitStays", {{"m", 0, 14, false, 10, 20}, {"3", 16, 14}}, "m3"},
+        // A letter that differs from its capital only in size is a capital as
+        // tall as the digits beside it, but not within a small word.
+        JoinCase{
+            "CapitalsBySize", {{"s", 0, 14}, {"s", 16, 14}, {"4", 32, 14}, {"0", 48, 14}}, "SS40"},
+        JoinCase{"SmallLettersStaySmall",
+                 {{"s", 0, 12, false, 10, 20}, {"4", 16, 14}, {"d", 32, 14}, {"x", 48, 14}},
+                 "s4dx"},
         JoinCase{"Multiplication",
                  {{"1", 0, 14}, {"0", 16, 14}, {"X", 32, 14}, {"6", 48, 14}},
                  "10×6"}));
