@@ -195,6 +195,17 @@ void MendCapitals(std::vector<Glyph> &glyphs) {
   }
 }
 
+// A bar at either end of a line with more on it is what is left of the
+// border of its cell or frame, not text.
+void DropRuleEnds(std::vector<Glyph> &glyphs) {
+  const auto bar = [](const Glyph &glyph) { return glyph.text == "|" || glyph.text == "\uFF5C"; };
+  const auto first = std::find_if_not(glyphs.begin(), glyphs.end(), bar);
+  const auto last = std::find_if_not(glyphs.rbegin(), glyphs.rend(), bar).base();
+  if (first < last) {
+    glyphs = std::vector<Glyph>(first, last);
+  }
+}
+
 bool IsDigitText(const std::string &text) {
   return text.size() == 1 && IsDigit(static_cast<char32_t>(text[0]));
 }
@@ -294,6 +305,10 @@ std::string JoinLine(std::vector<Glyph> glyphs, float size) {
     return {};
   }
   size = std::max(size, 1.0f);
+  DropRuleEnds(glyphs);
+  if (glyphs.empty()) {
+    return {};
+  }
   DropEchoes(glyphs, size);
   MendRaised(glyphs, size);
   MendCapitals(glyphs);

@@ -10,7 +10,8 @@
 namespace OneOcr {
 
 // glyphs: a horizontal line's characters in reading order, boxes in one frame;
-// size: the height of the line's ink there. Runs of Latin letters and digits
+// size: the height of the line's ink there. Bars at the ends of a line are
+// cell borders and go. Runs of Latin letters and digits
 // set as far apart as Japanese characters are full-width forms, which the
 // model reads as plain ASCII. A space stands where Tesseract begins a word and
 // the gap is wide. Where measured (Glyph::inkGap), the clear columns tell it:

@@ -87,6 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"SmallLettersStaySmall",
                  {{"s", 0, 12, false, 10, 20}, {"4", 16, 14}, {"d", 32, 14}, {"x", 48, 14}},
                  "s4dx"},
+        // Bars at the ends are the borders of a cell; a line of bars alone is
+        // left for the rule filter.
+        JoinCase{
+            "CellBorders", {{"|", 0, 4}, {"備", 10, 28}, {"考", 40, 28}, {"|", 72, 4}}, "備考"},
+        JoinCase{"OnlyBars", {{"|", 0, 4}, {"|", 20, 4}}, "||"},
         JoinCase{"Multiplication",
                  {{"1", 0, 14}, {"0", 16, 14}, {"X", 32, 14}, {"6", 48, 14}},
                  "10×6"}));
