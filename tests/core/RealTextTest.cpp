@@ -56,9 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParseRegionalReal, TakesTheUsersSeparator) {
   const char16_t point = Platform::DecimalSeparator();
   const char16_t other = point == u'.' ? u',' : u'.';
-  // Spelt out: GCC 12 at -O3 warns falsely (-Wrestrict) on u"2" + std::u16string.
-  EXPECT_EQ(ParseRegionalReal(std::u16string{u'2', point, u'2', u'5'}), 2.25);
-  EXPECT_EQ(ParseRegionalReal(std::u16string{u'2', other, u'2', u'5'}), std::nullopt);
+  EXPECT_EQ(ParseRegionalReal(u"2" + std::u16string(1, point) + u"25"), 2.25);
+  EXPECT_EQ(ParseRegionalReal(u"2" + std::u16string(1, other) + u"25"), std::nullopt);
 }
 
 } // namespace
