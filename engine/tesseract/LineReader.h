@@ -20,6 +20,9 @@ struct Glyph {
   cv::Rect box;     // in the cut's pixels; only roughly placed
   float confidence = 0;
   bool wordStart = false; // Tesseract began a word here
+  // The widest run of clear columns between this character and the one
+  // before it, in the cut's pixels; below 0 when not measured.
+  float inkGap = -1;
 };
 
 struct Reading {

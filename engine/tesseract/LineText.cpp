@@ -8,12 +8,22 @@ namespace {
 
 constexpr float kWideSpaceGap = 0.8f;
 constexpr float kSpaceGap = 0.25f;
+constexpr float kWideSpaceOverUsual = 2.5f;
 
 // Characters written without spaces between them: kana, kanji, full-width forms.
 bool IsWide(char32_t code) {
   return (code >= 0x3000 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x4DBF) ||
          (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF) ||
          (code >= 0xFF00 && code <= 0xFFEF) || (code >= 0x31F0 && code <= 0x31FF);
+}
+
+bool IsFullWidthForm(char32_t code) {
+  return code >= 0xFF01 && code <= 0xFF5E;
+}
+
+bool IsBracket(char32_t code) {
+  return code == '(' || code == ')' || code == '[' || code == ']' || code == 0xFF08 ||
+         code == 0xFF09 || code == 0x300C || code == 0x300D;
 }
 
 char32_t FirstCode(const std::string &text) {
@@ -48,10 +58,18 @@ char32_t AsciiOf(const std::string &text) {
 }
 
 // Full-width letters and digits stand a whole character apart, half-width ones
-// about half that; the line's ink is about a character high.
-constexpr float kFullWidthPitch = 0.9f;
+// at most about two-thirds of that. The ink of a line holding Japanese is a
+// kanji high, nearly a character; that of a Latin line a capital high, about
+// three-quarters of one.
+constexpr float kFullWidthPitchBesideJapanese = 0.8f;
+constexpr float kFullWidthPitchAmongLatin = 1.1f;
 
 void WidenFullWidth(std::vector<Glyph> &glyphs, float size) {
+  const bool japanese = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph &glyph) {
+    return IsWide(FirstCode(glyph.text));
+  });
+  const float fullWidthPitch =
+      (japanese ? kFullWidthPitchBesideJapanese : kFullWidthPitchAmongLatin) * size;
   for (std::size_t first = 0; first < glyphs.size();) {
     if (AsciiOf(glyphs[first].text) == 0) {
       ++first;
@@ -66,10 +84,12 @@ void WidenFullWidth(std::vector<Glyph> &glyphs, float size) {
       pitches.push_back(glyphs[i + 1].box.x - glyphs[i].box.x);
     }
     if (!pitches.empty()) {
-      std::nth_element(pitches.begin(),
-                       pitches.begin() + static_cast<std::ptrdiff_t>(pitches.size() / 2),
-                       pitches.end());
-      if (static_cast<float>(pitches[pitches.size() / 2]) > kFullWidthPitch * size) {
+      // The true median: of an even count, the mean of the middle two, so that
+      // one wide step of three letters ("SGP") does not decide alone.
+      std::sort(pitches.begin(), pitches.end());
+      const float median = 0.5f * static_cast<float>(pitches[(pitches.size() - 1) / 2] +
+                                                     pitches[pitches.size() / 2]);
+      if (median > fullWidthPitch) {
         for (std::size_t i = first; i <= last; ++i) {
           glyphs[i].text = ToUtf8(std::u32string(1, AsciiOf(glyphs[i].text) + 0xFEE0));
         }
@@ -139,6 +159,53 @@ void DropEchoes(std::vector<Glyph> &glyphs, float size) {
   }
 }
 
+// c, s, v, w, x and z differ from their capitals only in size, which the
+// Latin model now and then misjudges ("ss400"). Such a letter as tall as the
+// digits and capitals of its line, and not beside a small letter, is a
+// capital. (o is left alone: it may as well be a zero or a circle.)
+constexpr float kCapitalHeight = 0.85f;
+
+void MendCapitals(std::vector<Glyph> &glyphs) {
+  const auto sizeOnly = [](char32_t code) {
+    return code == 'c' || code == 's' || code == 'v' || code == 'w' || code == 'x' || code == 'z';
+  };
+  std::vector<int> heights;
+  for (const Glyph &glyph : glyphs) {
+    const char32_t code = AsciiOf(glyph.text);
+    if ((code >= '0' && code <= '9') ||
+        (code >= 'A' && code <= 'Z' && !sizeOnly(code - 'A' + 'a'))) {
+      heights.push_back(glyph.box.height);
+    }
+  }
+  if (heights.empty()) {
+    return;
+  }
+  std::sort(heights.begin(), heights.end());
+  const float tall = kCapitalHeight * static_cast<float>(heights[heights.size() / 2]);
+  const auto small = [&](std::size_t i) {
+    const char32_t code = AsciiOf(glyphs[i].text);
+    return code >= 'a' && code <= 'z' && !sizeOnly(code);
+  };
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const char32_t code = AsciiOf(glyphs[i].text);
+    if (sizeOnly(code) && static_cast<float>(glyphs[i].box.height) >= tall &&
+        !(i > 0 && small(i - 1)) && !(i + 1 < glyphs.size() && small(i + 1))) {
+      glyphs[i].text = std::string(1, static_cast<char>(code - 'a' + 'A'));
+    }
+  }
+}
+
+// A bar at either end of a line with more on it is what is left of the
+// border of its cell or frame, not text.
+void DropRuleEnds(std::vector<Glyph> &glyphs) {
+  const auto bar = [](const Glyph &glyph) { return glyph.text == "|" || glyph.text == "\uFF5C"; };
+  const auto first = std::find_if_not(glyphs.begin(), glyphs.end(), bar);
+  const auto last = std::find_if_not(glyphs.rbegin(), glyphs.rend(), bar).base();
+  if (first < last) {
+    glyphs = std::vector<Glyph>(first, last);
+  }
+}
+
 bool IsDigitText(const std::string &text) {
   return text.size() == 1 && IsDigit(static_cast<char32_t>(text[0]));
 }
@@ -171,16 +238,22 @@ void MendRaised(std::vector<Glyph> &glyphs, float size) {
 // φ and ± beside digits, which the model lacks and reads as look-alikes (± as 士 or 土).
 std::u32string MendSigns(std::u32string text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t code = text[i];
+    const bool diameterLike = code == U'ゆ' || code == U'ゅ' || code == U'Φ' || code == U'ф' ||
+                              code == U'ø' || code == U'Ø';
+    const bool plusMinusLike = code == U'士' || code == U'土';
+    // The sign belongs to its number: a space read between them goes.
+    if ((diameterLike || plusMinusLike) && i + 2 < text.size() && text[i + 1] == ' ' &&
+        IsDigit(text[i + 2])) {
+      text.erase(i + 1, 1);
+    }
     const bool digitAfter = i + 1 < text.size() && IsDigit(text[i + 1]);
     const bool digitBefore = i > 0 && IsDigit(text[i - 1]);
-    const char32_t code = text[i];
-    if ((code == U'ゆ' || code == U'ゅ' || code == U'Φ' || code == U'ф' || code == U'ø' ||
-         code == U'Ø') &&
-        (digitAfter || digitBefore)) {
+    if (diameterLike && (digitAfter || digitBefore)) {
       text[i] = U'φ';
     } else if (code == '$' && digitAfter) {
       text[i] = U'φ';
-    } else if ((code == U'士' || code == U'土') && digitAfter) {
+    } else if (plusMinusLike && digitAfter) {
       text[i] = U'±';
     }
   }
@@ -232,16 +305,55 @@ std::string JoinLine(std::vector<Glyph> glyphs, float size) {
     return {};
   }
   size = std::max(size, 1.0f);
+  DropRuleEnds(glyphs);
+  if (glyphs.empty()) {
+    return {};
+  }
   DropEchoes(glyphs, size);
   MendRaised(glyphs, size);
+  MendCapitals(glyphs);
   WidenFullWidth(glyphs, size);
+  // Between kana and kanji Tesseract's boxes overlap or fall short by as much
+  // as a character; the clear columns between them tell a space, one clearly
+  // wider than the line's usual gap between such characters (fonts differ: a
+  // UI font sets kana as far apart as a table's font sets words). Full-width
+  // forms stand apart by their own design and keep the rule of the boxes.
+  const auto japaneseAt = [&](std::size_t i) {
+    const char32_t before = LastCode(glyphs[i - 1].text);
+    const char32_t after = FirstCode(glyphs[i].text);
+    return IsWide(before) && IsWide(after) && !IsFullWidthForm(before) && !IsFullWidthForm(after) &&
+           glyphs[i].inkGap >= 0;
+  };
+  std::vector<float> inkGaps;
+  for (std::size_t i = 1; i < glyphs.size(); ++i) {
+    if (japaneseAt(i)) {
+      inkGaps.push_back(glyphs[i].inkGap);
+    }
+  }
+  float usualInkGap = 0;
+  if (!inkGaps.empty()) {
+    std::sort(inkGaps.begin(), inkGaps.end());
+    usualInkGap = 0.5f * (inkGaps[(inkGaps.size() - 1) / 2] + inkGaps[inkGaps.size() / 2]);
+  }
   std::string text = glyphs.front().text;
   for (std::size_t i = 1; i < glyphs.size(); ++i) {
     const Glyph &previous = glyphs[i - 1];
     const Glyph &next = glyphs[i];
-    const float gap = static_cast<float>(next.box.x - (previous.box.x + previous.box.width));
     const bool wide = IsWide(LastCode(previous.text)) && IsWide(FirstCode(next.text));
-    if (next.wordStart && gap > (wide ? kWideSpaceGap : kSpaceGap) * size) {
+    bool space = false;
+    const bool boundary = IsWide(LastCode(previous.text)) != IsWide(FirstCode(next.text));
+    if (japaneseAt(i)) {
+      space = next.inkGap > std::max(kSpaceGap * size, kWideSpaceOverUsual * usualInkGap);
+    } else if (boundary && next.inkGap >= 0 && !IsBracket(FirstCode(next.text)) &&
+               !IsBracket(LastCode(previous.text))) {
+      // Where Japanese meets Latin the clear columns tell the space too; a
+      // bracket stands apart by its own bearing and keeps the rule of the boxes.
+      space = next.inkGap > kSpaceGap * size;
+    } else {
+      const float gap = static_cast<float>(next.box.x - (previous.box.x + previous.box.width));
+      space = gap > (wide ? kWideSpaceGap : kSpaceGap) * size;
+    }
+    if (next.wordStart && space) {
       text += ' ';
     }
     text += next.text;

@@ -10,14 +10,20 @@
 namespace OneOcr {
 
 // glyphs: a horizontal line's characters in reading order, boxes in one frame;
-// size: the height of the line's ink there. Runs of Latin letters and digits
+// size: the height of the line's ink there. Bars at the ends of a line are
+// cell borders and go. Runs of Latin letters and digits
 // set as far apart as Japanese characters are full-width forms, which the
 // model reads as plain ASCII. A space stands where Tesseract begins a word and
-// the gap is wider than 0.8 of the size between two wide (Japanese,
-// full-width) characters, or wider than a quarter of it elsewhere. A kana read
-// twice over one place is kept once, and the marks the model lacks are put
-// back: φ (read as ゆ, ゅ, Φ or $ beside digits), ± (士), and ³, ² and ° (small
-// glyphs raised after m or digits).
+// the gap is wide. Where measured (Glyph::inkGap), the clear columns tell it:
+// between kana and kanji, more than a quarter of the size and 2.5 times the
+// line's usual such gap; where Japanese meets Latin, more than a quarter of
+// the size. Elsewhere, and beside a bracket, the gap between the boxes: more
+// than 0.8 of the size between two wide (Japanese, full-width) characters, a
+// quarter of it otherwise. A kana read twice over one place is kept once, and
+// the marks the model lacks are put back: φ (read as ゆ, ゅ, Φ or $ beside
+// digits), ± (士), and ³, ² and ° (small glyphs raised after m or digits); a
+// space read between φ or ± and its number goes. c, s, v, w, x and z as tall as
+// the line's digits and capitals, and not beside a small letter, are capitals.
 std::string JoinLine(std::vector<Glyph> glyphs, float size);
 
 // A vertical column: its characters one after another.

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <utility>
 
 namespace OneOcr {
@@ -23,6 +24,9 @@ namespace {
 // model; columns need the vertical model.
 constexpr const char *kLineLanguage = "Japanese";
 constexpr const char *kColumnLanguage = "jpn_vert";
+// Latin in screen fonts (slashed zeros, bitmap letters) is read better by the
+// Latin model: "SS400" rather than "S540", "Cancel" rather than "Cancesl".
+constexpr const char *kLatinLanguage = "eng";
 constexpr const char *kDetectorFile = "ch_PP-OCRv4_det_infer.onnx";
 constexpr const char *kClassifierFile = "ch_ppocr_mobile_v2.0_cls_infer.onnx";
 
@@ -45,6 +49,19 @@ constexpr float kMinConfidence = 30;
 constexpr float kMinRuleConfidence = 80;
 // A row of a cut with more ink than this share is a rule crossing the line.
 constexpr float kRuleShare = 0.8f;
+// How far beyond the characters' span, in cut heights, a row's ink is counted.
+constexpr float kRowReach = 0.2f;
+// A steep box less than this much longer than thick may be one upright
+// character (a table cell's "B" or "8" is taller than wide) rather than a
+// turned word; it is read upright too. Turned, such a character reads as two
+// marks at most ("co" for an 8), so unless a turned reading finds more, the
+// upright reading wins ties by this much.
+constexpr float kShortSteep = 2;
+constexpr float kUprightBonus = 5;
+// A round mark at least this wide for its height is a circle, not a zero.
+constexpr float kCircleAspect = 0.85f;
+// A picture whose mean grey lies below this has a dark ground.
+constexpr double kDarkGround = 100;
 
 struct Networks {
   explicit Networks(const std::filesystem::path &folder)
@@ -76,6 +93,7 @@ std::mutex &RecognitionMutex() {
 struct Attempt {
   LinePlace place;
   bool column = false;
+  bool uprightCell = false; // a short steep box read upright
   LineImage cut;
   cv::Mat grey;
   Reading reading;
@@ -94,12 +112,52 @@ Attempt Cut(const cv::Mat &bgr, const LinePlace &place, bool column) {
   return attempt;
 }
 
+bool IsAscii(const std::string &text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// At least four of five characters plain ASCII.
+bool IsMostlyLatin(const Reading &reading) {
+  const auto latin = std::count_if(reading.glyphs.begin(), reading.glyphs.end(),
+                                   [](const Glyph &glyph) { return IsAscii(glyph.text); });
+  return !reading.Empty() && 5 * latin >= 4 * static_cast<std::ptrdiff_t>(reading.glyphs.size());
+}
+
+// A line the Japanese model reads as mostly Latin is read again by the Latin
+// model, whose reading wins when it is all Latin and at least as sure.
+void PreferLatin(Attempt &attempt, const std::string &dataFolder) {
+  if (!IsMostlyLatin(attempt.reading)) {
+    return;
+  }
+  tesseract::TessBaseAPI *latinModel = nullptr;
+  try {
+    latinModel = &LineReader::Model(dataFolder, kLatinLanguage);
+  } catch (const ModelError &) {
+    return; // without the Latin model, the Japanese reading stands
+  }
+  Reading latin = ReadCut(*latinModel, attempt.grey, tesseract::PSM_SINGLE_LINE);
+  const bool allLatin = std::all_of(latin.glyphs.begin(), latin.glyphs.end(),
+                                    [](const Glyph &glyph) { return IsAscii(glyph.text); });
+  if (!latin.Empty() && allLatin && latin.confidence >= attempt.reading.confidence) {
+    attempt.reading = std::move(latin);
+  }
+}
+
 void Read(Attempt &attempt, const std::string &dataFolder) {
   tesseract::TessBaseAPI &api =
       LineReader::Model(dataFolder, attempt.column ? kColumnLanguage : kLineLanguage);
   attempt.reading =
       ReadCut(api, attempt.grey,
               attempt.column ? tesseract::PSM_SINGLE_BLOCK_VERT_TEXT : tesseract::PSM_SINGLE_LINE);
+  if (!attempt.column && attempt.reading.Empty()) {
+    // Tesseract's own search for the line now and then finds nothing on a
+    // clean cut of two kanji ("品名"); the cut is a line already.
+    attempt.reading = ReadCut(api, attempt.grey, tesseract::PSM_RAW_LINE);
+  }
+  if (!attempt.column) {
+    PreferLatin(attempt, dataFolder);
+  }
 }
 
 // The run [first, last] of indices whose values are non-zero, allowing gaps of
@@ -142,9 +200,17 @@ cv::Rect2f InkBounds(const cv::Mat &grey, int left, int right) {
   }
   const cv::Mat ink = grey < 128;
   std::vector<int> rows(static_cast<std::size_t>(grey.rows));
+  // The rows are counted a little beyond the characters' span, which
+  // Tesseract places only roughly: the sides of a circle lie outside it.
+  const int widen = static_cast<int>(kRowReach * static_cast<float>(grey.rows));
+  const int rowLeft = std::max(0, left - widen);
+  const int rowRight = std::min(grey.cols, right + widen);
   for (int y = 0; y < grey.rows; ++y) {
-    const int count = cv::countNonZero(ink(cv::Rect(left, y, right - left, 1)));
-    const bool rule = static_cast<float>(count) > kRuleShare * static_cast<float>(right - left);
+    const int count = cv::countNonZero(ink(cv::Rect(rowLeft, y, rowRight - rowLeft, 1)));
+    // A rule crosses the whole cut; the stroke of a character, however long
+    // beside the character's own width, does not.
+    const bool rule = static_cast<float>(cv::countNonZero(ink.row(y))) >
+                      kRuleShare * static_cast<float>(grey.cols);
     rows[static_cast<std::size_t>(y)] = rule ? 0 : count;
   }
   const auto [top, bottom] = MainRun(rows, 2);
@@ -173,6 +239,42 @@ cv::Rect2f InkBounds(const cv::Mat &grey, int left, int right) {
           static_cast<float>(last - first + 1), static_cast<float>(bottom - top + 1)};
 }
 
+// Tesseract places the characters of a line only roughly: a box may reach
+// into its neighbour or stop short. The space between two characters is the
+// widest run of columns without ink between their middles, counted over the
+// line's rows; a middle is taken no further than a character's size into its box.
+void MeasureInkGaps(const cv::Mat &grey, const cv::Rect2f &ink, std::vector<Glyph> &glyphs) {
+  const cv::Rect rows =
+      cv::Rect(0, static_cast<int>(ink.y), grey.cols, std::max(1, static_cast<int>(ink.height))) &
+      cv::Rect(0, 0, grey.cols, grey.rows);
+  if (rows.empty()) {
+    return;
+  }
+  cv::Mat columns;
+  cv::reduce(grey(rows) < 128, columns, 0, cv::REDUCE_MAX);
+  const auto middle = [&](const Glyph &glyph) {
+    return glyph.box.x + std::min(glyph.box.width, static_cast<int>(ink.height)) / 2;
+  };
+  for (std::size_t i = 1; i < glyphs.size(); ++i) {
+    const int from = std::clamp(middle(glyphs[i - 1]), 0, grey.cols);
+    const int to = std::clamp(middle(glyphs[i]), 0, grey.cols);
+    int widest = 0;
+    int run = 0;
+    for (int x = from; x < to; ++x) {
+      run = columns.at<uchar>(0, x) == 0 ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+    glyphs[i].inkGap = static_cast<float>(widest);
+  }
+}
+
+// The model lacks the circle mark of tables (○) and reads it as O, o or 0.
+// A zero is narrower than tall; a lone round mark as wide as tall is the circle.
+bool IsCircleMark(const std::string &text, const cv::Rect2f &ink) {
+  static const std::set<std::string> kReadings = {"O", "o", "0", "oO", "Oo", "\u3007"};
+  return kReadings.count(text) > 0 && ink.width >= kCircleAspect * ink.height;
+}
+
 TextLine ToLine(const Attempt &attempt) {
   TextLine line;
   line.confidence = attempt.reading.confidence;
@@ -191,8 +293,16 @@ TextLine ToLine(const Attempt &attempt) {
     }
     ink = InkBounds(attempt.grey, left, right);
   }
-  line.text = attempt.column ? JoinColumn(attempt.reading.glyphs)
-                             : JoinLine(attempt.reading.glyphs, ink.height);
+  if (attempt.column) {
+    line.text = JoinColumn(attempt.reading.glyphs);
+  } else {
+    std::vector<Glyph> glyphs = attempt.reading.glyphs;
+    MeasureInkGaps(attempt.grey, ink, glyphs);
+    line.text = JoinLine(std::move(glyphs), ink.height);
+    if (IsCircleMark(line.text, ink)) {
+      line.text = "\u25CB";
+    }
+  }
   const cv::Point2f corners[4] = {{ink.x, ink.y},
                                   {ink.x + ink.width, ink.y},
                                   {ink.x + ink.width, ink.y + ink.height},
@@ -219,14 +329,21 @@ std::vector<Attempt> ReadBox(const cv::Mat &bgr, const cv::RotatedRect &box, Net
   const float thickness = std::max(1.0f, std::min(box.size.width, box.size.height));
   const float axis = LongAxis(box);
   std::vector<Attempt> attempts;
-  if (length < kLineAspect * thickness) {
+  const auto readUpright = [&] {
     const cv::Rect2f bounds = box.boundingRect2f();
     LinePlace upright;
     upright.centre = box.center;
     upright.length = bounds.width;
     upright.thickness = bounds.height;
     attempts.push_back(Cut(bgr, upright, false));
+  };
+  if (length < kLineAspect * thickness) {
+    readUpright();
   } else {
+    if (std::abs(axis) > kSteepest && length < kShortSteep * thickness) {
+      readUpright();
+      attempts.back().uprightCell = true;
+    }
     const bool steep = std::abs(axis) > kSteepest;
     Attempt forwards = Cut(bgr, PlaceReading(box, 0), false);
     if (!steep && std::abs(axis) <= kTilted) {
@@ -249,6 +366,21 @@ std::vector<Attempt> ReadBox(const cv::Mat &bgr, const cv::RotatedRect &box, Net
     Read(attempt, dataFolder);
   }
   return attempts;
+}
+
+std::vector<Attempt>::iterator Surest(std::vector<Attempt> &attempts) {
+  std::size_t turnedGlyphs = 0;
+  for (const Attempt &attempt : attempts) {
+    if (!attempt.uprightCell) {
+      turnedGlyphs = std::max(turnedGlyphs, attempt.reading.glyphs.size());
+    }
+  }
+  const auto score = [&](const Attempt &attempt) {
+    return attempt.reading.confidence +
+           (attempt.uprightCell && turnedGlyphs <= 2 ? kUprightBonus : 0.0f);
+  };
+  return std::max_element(attempts.begin(), attempts.end(),
+                          [&](const Attempt &a, const Attempt &b) { return score(a) < score(b); });
 }
 
 // Rows top to bottom, then left to right within a row. A line belongs to the
@@ -284,6 +416,34 @@ void SortInReadingOrder(std::vector<TextLine> &lines) {
   }
 }
 
+bool Overlaps(const cv::RotatedRect &a, const cv::RotatedRect &b) {
+  std::vector<cv::Point2f> common;
+  return cv::rotatedRectangleIntersection(a, b, common) != cv::INTERSECT_NONE;
+}
+
+// The detector misses some thin light text on a dark ground that it finds
+// once the picture is shown to it as its ink on white; there it finds other
+// lines less well. A dark picture is looked at both ways, the second look
+// adding only the lines the first did not touch.
+std::vector<cv::RotatedRect> DetectLines(TextDetector &detector, const cv::Mat &bgr) {
+  std::vector<cv::RotatedRect> boxes = detector.Detect(bgr);
+  cv::Mat grey;
+  cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+  if (cv::mean(grey)[0] >= kDarkGround) {
+    return boxes;
+  }
+  cv::Mat view;
+  cv::cvtColor(InkOnWhite(bgr), view, cv::COLOR_GRAY2BGR);
+  const std::size_t found = boxes.size();
+  for (const cv::RotatedRect &box : detector.Detect(view)) {
+    if (std::none_of(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(found),
+                     [&](const cv::RotatedRect &seen) { return Overlaps(box, seen); })) {
+      boxes.push_back(box);
+    }
+  }
+  return boxes;
+}
+
 } // namespace
 
 void LoadModels(const ModelPlace &place) {
@@ -302,16 +462,13 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
                      static_cast<std::size_t>(picture.step));
   cv::Mat bgr;
   cv::cvtColor(bgrx, bgr, cv::COLOR_BGRA2BGR);
-  const std::vector<cv::RotatedRect> boxes = networks.detector.Detect(bgr);
+  const std::vector<cv::RotatedRect> boxes = DetectLines(networks.detector, bgr);
   // Rules help the detector keep cells and labels apart, but only hinder reading.
   EraseRules(bgr);
   std::vector<TextLine> lines;
   for (const cv::RotatedRect &box : boxes) {
     std::vector<Attempt> attempts = ReadBox(bgr, box, networks, place.dataFolder);
-    const auto best =
-        std::max_element(attempts.begin(), attempts.end(), [](const Attempt &a, const Attempt &b) {
-          return a.reading.confidence < b.reading.confidence;
-        });
+    const auto best = Surest(attempts);
     if (best == attempts.end() || best->reading.Empty()) {
       continue;
     }

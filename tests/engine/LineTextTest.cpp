@@ -58,22 +58,94 @@ INSTANTIATE_TEST_SUITE_P(
         // Between Japanese characters only a gap of 0.8 of the height is a space.
         JoinCase{"KanjiClose", {{"配", 0, 28}, {"管", 40, 28, true}}, "配管"},
         JoinCase{"KanjiApart", {{"配", 0, 28}, {"管", 60, 28, true}}, "配 管"},
-        // Digits set a whole character apart are full-width forms.
-        JoinCase{
-            "FullWidthDigits", {{"1", 0, 12}, {"2", 32, 12, true}, {"0", 64, 12, true}}, "１２０"},
+        // Letters and digits set a whole character apart are full-width forms:
+        // among Latin alone the ink is a capital high, beside Japanese a kanji high.
+        JoinCase{"FullWidthDigits", {{"1", 0, 12}, {"2", 40, 12}, {"0", 80, 12}}, "１２０"},
         JoinCase{"HalfWidthDigits", {{"1", 0, 12}, {"2", 16, 12}, {"0", 32, 12}}, "120"},
+        JoinCase{"HalfWidthCapitals", {{"S", 0, 20}, {"G", 22, 20}, {"P", 50, 20}}, "SGP"},
+        JoinCase{"FullWidthBesideKanji",
+                 {{"外", 0, 28}, {"壁", 30, 28}, {"S", 60, 20}, {"U", 86, 20}, {"S", 112, 20}},
+                 "外壁ＳＵＳ"},
+        JoinCase{
+            "HalfWidthBesideKanji",
+            {{"外", 0, 28}, {"壁", 30, 28}, {"S", 66, 16, true}, {"U", 84, 16}, {"S", 102, 16}},
+            "外壁 SUS"},
         // A kana read twice over one place is one kana.
         JoinCase{"Echo", {{"ヘ", 0, 22}, {"へ", 12, 7}, {"ル", 32, 26}}, "ヘル"},
         JoinCase{"RealDouble", {{"ッ", 0, 26}, {"ッ", 30, 26}}, "ッッ"},
         // The marks the model lacks.
         JoinCase{"Diameter", {{"ゆ", 0, 26}, {"1", 30, 12}, {"0", 46, 12}}, "φ10"},
         JoinCase{"PlusMinus", {{"士", 0, 26}, {"5", 30, 12}}, "±5"},
+        JoinCase{"PlusMinusSpacedFromItsNumber", {{"士", 0, 26}, {"5", 40, 12, true}}, "±5"},
         JoinCase{"Cubic", {{"m", 0, 14, false, 10, 20}, {"3", 16, 8, false, 0, 12}}, "m³"},
         JoinCase{"Degrees", {{"4", 0, 14}, {"5", 16, 14}, {"o", 32, 8, false, 0, 10}}, "45°"},
         JoinCase{"LowDigitStays", {{"m", 0, 14, false, 10, 20}, {"3", 16, 14}}, "m3"},
+        // A letter that differs from its capital only in size is a capital as
+        // tall as the digits beside it, but not within a small word.
+        JoinCase{
+            "CapitalsBySize", {{"s", 0, 14}, {"s", 16, 14}, {"4", 32, 14}, {"0", 48, 14}}, "SS40"},
+        JoinCase{"SmallLettersStaySmall",
+                 {{"s", 0, 12, false, 10, 20}, {"4", 16, 14}, {"d", 32, 14}, {"x", 48, 14}},
+                 "s4dx"},
+        // Bars at the ends are the borders of a cell; a line of bars alone is
+        // left for the rule filter.
+        JoinCase{
+            "CellBorders", {{"|", 0, 4}, {"備", 10, 28}, {"考", 40, 28}, {"|", 72, 4}}, "備考"},
+        JoinCase{"OnlyBars", {{"|", 0, 4}, {"|", 20, 4}}, "||"},
         JoinCase{"Multiplication",
                  {{"1", 0, 14}, {"0", 16, 14}, {"X", 32, 14}, {"6", 48, 14}},
                  "10×6"}));
+
+// Between kana and kanji the clear columns of the cut, not Tesseract's rough
+// boxes, tell a space: one well beyond the line's usual gap.
+TEST(LineTextTest, JapaneseSpacesFromClearColumns) {
+  // The boxes of を and 選 lie far apart, but the ink between them is as close
+  // as everywhere else on the line.
+  std::vector<Glyph> close = Glyphs(
+      {{"印", 0, 28}, {"刷", 30, 28}, {"を", 60, 10}, {"選", 120, 28, true}, {"択", 150, 28}});
+  for (std::size_t i = 1; i < close.size(); ++i) {
+    close[i].inkGap = 6;
+  }
+  EXPECT_EQ(OneOcr::JoinLine(close, 30), "印刷を選択");
+
+  // Boxes touching, but a clear gap four times the usual one between the words.
+  std::vector<Glyph> apart = Glyphs(
+      {{"本", 0, 30}, {"社", 30, 30}, {"改", 60, 30, true}, {"修", 90, 30}, {"工", 120, 30}});
+  const float gaps[] = {4, 18, 4, 4};
+  for (std::size_t i = 1; i < apart.size(); ++i) {
+    apart[i].inkGap = gaps[i - 1];
+  }
+  EXPECT_EQ(OneOcr::JoinLine(apart, 30), "本社 改修工");
+
+  // Full-width forms keep the rule of the boxes, however clear their gaps.
+  std::vector<Glyph> fullWidth =
+      Glyphs({{"Ａ", 0, 20}, {"Ｂ", 30, 20, true}, {"配", 80, 28, true}, {"管", 110, 28}});
+  for (std::size_t i = 1; i < fullWidth.size(); ++i) {
+    fullWidth[i].inkGap = 10;
+  }
+  EXPECT_EQ(OneOcr::JoinLine(fullWidth, 30), "ＡＢ 配管");
+}
+
+// Where Japanese meets Latin the clear columns tell a space too, but for a
+// bracket, which stands apart by its own bearing.
+TEST(LineTextTest, SpacesWhereJapaneseMeetsLatin) {
+  // The boxes of 高 and H overlap; the ink stands a third of the height apart.
+  std::vector<Glyph> spaced = Glyphs({{"高", 0, 40}, {"H", 30, 14, true}, {"=", 46, 12}});
+  spaced[1].inkGap = 10;
+  spaced[2].inkGap = 3;
+  EXPECT_EQ(OneOcr::JoinLine(spaced, 30), "高 H=");
+
+  // The ink of ( stands apart from 用 by the bracket's own bearing.
+  std::vector<Glyph> bracket = Glyphs({{"用", 0, 28}, {"(", 30, 6, true}, {"A", 38, 14}});
+  bracket[1].inkGap = 12;
+  bracket[2].inkGap = 2;
+  EXPECT_EQ(OneOcr::JoinLine(bracket, 30), "用(A");
+
+  // Close ink is no space, however far apart the boxes.
+  std::vector<Glyph> close = Glyphs({{"1", 0, 12}, {"階", 30, 28, true}});
+  close[1].inkGap = 4;
+  EXPECT_EQ(OneOcr::JoinLine(close, 30), "1階");
+}
 
 TEST(LineTextTest, RuleLikeReadings) {
   EXPECT_TRUE(OneOcr::IsRuleLike("ーー-"));

@@ -355,6 +355,39 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KindTest,
                          testing::Values("light", "dark", "notes", "rotated_90", "rotated_270",
                                          "angled", "vertical", "table"));
 
+// A faint label on a dark CAD ground that the detector misses in the picture
+// as it stands, and finds in the picture's ink on white.
+TEST_F(EngineTest, FindsAFaintLabelOnADarkGround) {
+  Picture picture = Fixture("dark_faint");
+  const Recognition run = Recognise(picture.Image());
+  ASSERT_EQ(run.code, 0);
+  const std::array<float, 8> label{80, 39, 120, 39, 120, 51, 80, 51}; // "Rev.3"
+  const auto found = std::find_if(run.lines.begin(), run.lines.end(), [&](const FoundLine &line) {
+    return Overlap(Corners(line.box), label) >= 0.25;
+  });
+  ASSERT_NE(found, run.lines.end()) << run.lines.size() << " lines found";
+  EXPECT_NE(found->text.find("Re"), std::string::npos) << found->text;
+}
+
+// The circle mark of a table cell, which the model reads as the letter O,
+// and the digits in the cells beside it, which stay digits.
+TEST_F(EngineTest, ReadsACircleMarkInItsCell) {
+  Picture picture = Fixture("table_circle");
+  const Recognition run = Recognise(picture.Image());
+  ASSERT_EQ(run.code, 0);
+  const auto textAt = [&](const std::array<float, 8> &cell) {
+    for (const FoundLine &line : run.lines) {
+      if (Overlap(Corners(line.box), cell) >= 0.5) {
+        return line.text;
+      }
+    }
+    return std::string("(nothing)");
+  };
+  EXPECT_EQ(textAt({66, 32, 80, 32, 80, 46, 66, 46}), "\u25CB");
+  EXPECT_EQ(textAt({16, 33, 32, 33, 32, 44, 16, 44}), "16");
+  EXPECT_EQ(textAt({16, 9, 24, 9, 24, 20, 16, 20}), "1");
+}
+
 TEST_F(EngineTest, MaxLineCountKeepsTheFirstLines) {
   Picture picture = Fixture("light");
   const Recognition all = Recognise(picture.Image());
