@@ -16,38 +16,38 @@ std::string Be32(std::uint32_t value) {
           static_cast<char>(value >> 8 & 0xFF), static_cast<char>(value & 0xFF)};
 }
 
-std::string Bmp(const BmpSpec &spec) {
+std::string Bmp(const BmpFields &fields) {
   std::string info;
-  if (spec.infoSize == 12) {
-    info = Le32(12) + Le16(static_cast<unsigned>(spec.width)) +
-           Le16(static_cast<unsigned>(spec.height)) + Le16(spec.planes) + Le16(spec.bits);
+  if (fields.infoSize == 12) {
+    info = Le32(12) + Le16(static_cast<unsigned>(fields.width)) +
+           Le16(static_cast<unsigned>(fields.height)) + Le16(fields.planes) + Le16(fields.bits);
   } else {
-    info = Le32(spec.infoSize) + Le32(static_cast<std::uint32_t>(spec.width)) +
-           Le32(static_cast<std::uint32_t>(spec.height)) + Le16(spec.planes) + Le16(spec.bits) +
-           Le32(spec.compression) + Le32(0) + Le32(2835) + Le32(2835) + Le32(spec.coloursUsed) +
-           Le32(0);
+    info = Le32(fields.infoSize) + Le32(static_cast<std::uint32_t>(fields.width)) +
+           Le32(static_cast<std::uint32_t>(fields.height)) + Le16(fields.planes) +
+           Le16(fields.bits) + Le32(fields.compression) + Le32(0) + Le32(2835) + Le32(2835) +
+           Le32(fields.coloursUsed) + Le32(0);
     std::string masks;
-    for (const std::uint32_t mask : spec.masks)
+    for (const std::uint32_t mask : fields.masks)
       masks += Le32(mask);
-    if (spec.infoSize > 40) {
+    if (fields.infoSize > 40) {
       info += masks;
-      info.resize(std::max<std::size_t>(spec.infoSize, info.size()), '\0');
+      info.resize(std::max<std::size_t>(fields.infoSize, info.size()), '\0');
     } else {
       info += masks;
     }
   }
   std::string pixels;
-  std::vector<std::string> rows = spec.rows;
-  if (spec.height > 0)
+  std::vector<std::string> rows = fields.rows;
+  if (fields.height > 0)
     std::reverse(rows.begin(), rows.end());
   for (std::string row : rows) {
     row.resize((row.size() + 3) / 4 * 4, '\0');
     pixels += row;
   }
-  const std::size_t offset = 14 + info.size() + spec.palette.size() + spec.gap;
+  const std::size_t offset = 14 + info.size() + fields.palette.size() + fields.gap;
   return "BM" + Le32(static_cast<std::uint32_t>(offset + pixels.size())) + Le32(0) +
-         Le32(static_cast<std::uint32_t>(offset)) + info + spec.palette +
-         std::string(spec.gap, '\x55') + pixels;
+         Le32(static_cast<std::uint32_t>(offset)) + info + fields.palette +
+         std::string(fields.gap, '\x55') + pixels;
 }
 
 std::string BmpClaiming(std::int32_t width, std::int32_t height) {

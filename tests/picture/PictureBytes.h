@@ -11,7 +11,8 @@ std::string Le16(unsigned value);
 std::string Le32(std::uint32_t value);
 std::string Be32(std::uint32_t value);
 
-struct BmpSpec {
+// The fields of a BMP file that the tests choose.
+struct BmpFields {
   std::uint32_t infoSize = 40; // 12, 40, 52, 56, 108, 124, or another to be refused
   std::int32_t width = 0;
   std::int32_t height = 0; // negative: rows top row first
@@ -27,7 +28,7 @@ struct BmpSpec {
 
 // Rows are padded to 4 bytes and stored bottom row first unless the height is
 // negative.
-std::string Bmp(const BmpSpec &spec);
+std::string Bmp(const BmpFields &fields);
 
 // A 24-bit BMP header that claims the size and holds one pixel.
 std::string BmpClaiming(std::int32_t width, std::int32_t height);

@@ -132,11 +132,11 @@ const std::vector<std::uint32_t> rgb24Pixels = {0xFF030201, 0xFF060504, 0xFF0908
 const std::vector<std::string> rgba32Rows = {Bytes({1, 2, 3, 0x80, 4, 5, 6, 0x40})};
 const std::vector<std::uint32_t> standardMasks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
 
-std::string Bmp24(BmpSpec spec) {
-  spec.width = 3;
-  spec.height = spec.height < 0 ? -2 : 2;
-  spec.rows = rgb24Rows;
-  return Bmp(spec);
+std::string Bmp24(BmpFields fields) {
+  fields.width = 3;
+  fields.height = fields.height < 0 ? -2 : 2;
+  fields.rows = rgb24Rows;
+  return Bmp(fields);
 }
 
 const DecodeCase bmpDecodeCases[] = {
@@ -601,12 +601,12 @@ std::string RefusedName(const ::testing::TestParamInfo<RefusedCase> &param) {
   return param.param.name;
 }
 
-std::string Bmp32(BmpSpec spec) {
-  spec.width = 1;
-  spec.height = 1;
-  spec.bits = 32;
-  spec.rows = {Bytes({1, 2, 3, 4})};
-  return Bmp(spec);
+std::string Bmp32(BmpFields fields) {
+  fields.width = 1;
+  fields.height = 1;
+  fields.bits = 32;
+  fields.rows = {Bytes({1, 2, 3, 4})};
+  return Bmp(fields);
 }
 
 const std::u16string tooLargeTail =

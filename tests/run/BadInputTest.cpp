@@ -188,13 +188,13 @@ std::string PalettePng() {
 
 // Black and white, 1 bit per pixel, a checker pattern: 9 x 2.
 std::string MonochromeBmp() {
-  BmpSpec spec{.width = 9,
-               .height = 2,
-               .bits = 1,
-               .palette = std::string("\0\0\0\0\xFF\xFF\xFF\0", 8),
-               .coloursUsed = 2};
-  spec.rows = {std::string("\xAA\x80", 2), std::string("\x55\x00", 2)};
-  return Bmp(spec);
+  BmpFields fields{.width = 9,
+                   .height = 2,
+                   .bits = 1,
+                   .palette = std::string("\0\0\0\0\xFF\xFF\xFF\0", 8),
+                   .coloursUsed = 2};
+  fields.rows = {std::string("\xAA\x80", 2), std::string("\x55\x00", 2)};
+  return Bmp(fields);
 }
 
 INSTANTIATE_TEST_SUITE_P(

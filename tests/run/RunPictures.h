@@ -10,16 +10,16 @@
 
 // A bottom-up BMP of 24 bits per pixel holding the picture (alpha dropped).
 inline std::string Bmp24(const Picture &picture) {
-  BmpSpec spec{.width = picture.width, .height = picture.height};
+  BmpFields fields{.width = picture.width, .height = picture.height};
   for (std::int32_t y = 0; y < picture.height; ++y) {
     std::string row;
     for (std::int32_t x = 0; x < picture.width; ++x) {
       const std::uint32_t argb = picture.At(x, y);
       row += {static_cast<char>(argb), static_cast<char>(argb >> 8), static_cast<char>(argb >> 16)};
     }
-    spec.rows.push_back(row);
+    fields.rows.push_back(row);
   }
-  return Bmp(spec);
+  return Bmp(fields);
 }
 
 // A PNG of the rows as they stand, each row behind filter type 0.
