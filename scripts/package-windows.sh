@@ -54,11 +54,17 @@ SnippingTool.exe のあるフォルダに 3 つのファイルがあります。
     [OCR]
     ModelKey=<モデルキー>
 
+Pelorix.exe を書き込みできないフォルダ (C:\Program Files など) に置いた場合は、
+設定ファイルと結果のファイルは %APPDATA%\Pelorix に置かれます。モデルキーもそこの
+Pelorix.ini に書きます。
+
 Pelorix uses the text recognition engine of the Windows Snipping Tool. Copy the three
 files above from the folder of SnippingTool.exe (inside the folder that the PowerShell
 command above prints) into the folder of Pelorix.exe, and put the model key into
 Pelorix.ini beside Pelorix.exe, in the section [OCR] as ModelKey=<key>.
-Pelorix loads oneocr.dll from its own folder only.
+In a folder it may not write to (such as C:\Program Files), Pelorix keeps its
+settings and results in %APPDATA%\Pelorix instead, and the key goes into the
+Pelorix.ini there. Pelorix loads oneocr.dll from its own folder only.
 TEXT
 } >"$stage/Pelorix/ENGINE.txt"
 
