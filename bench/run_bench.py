@@ -158,8 +158,10 @@ def run_tesseract(image, workdir):
     return lines, seconds
 
 
-def score(truth, found):
-    """Edits, true characters, true lines, lines found, directions right."""
+def score(truth, found, misread=None):
+    """Edits, true characters, true lines, lines found, directions right.
+
+    Each true line read wrongly is added to misread, when given, as (true, read)."""
     owner = []
     for line in found:
         best, best_iou = None, 0.0
@@ -179,6 +181,8 @@ def score(truth, found):
         want = normalise(true_line["text"])
         edits += edit_distance(want, text)
         chars += len(want)
+        if misread is not None and want != text:
+            misread.append((want, text))
         overlapping = [line for line in found if iou(line["box"], true_line["box"]) >= MIN_IOU]
         if overlapping:
             recalled += 1
@@ -341,13 +345,16 @@ def main():
                         found, seconds = run_tesseract(image, workdir)
                     else:
                         found, seconds = run_pelorix(commands[name], image)
-                    row = score(snip["lines"], found) + (seconds,)
+                    misread = []
+                    row = score(snip["lines"], found, misread) + (seconds,)
                     results[name].setdefault(snip["kind"], []).append(row)
                     if args.show:
                         print(f"{name} {snip['image']}: CER {row[0]}/{row[1]} "
                               f"recall {row[3]}/{row[2]} dir {row[4]}")
                         for line in found:
                             print(f"    {line['text']}  {line['box']}")
+                        for want, text in misread:
+                            print(f"  ! {want}  =>  {text}")
             warm = {name: warm_times(commands[name], snips,
                                      os.path.join(build, "bench-snips", half), workdir)
                     for name in ("ours", "before") if name in results}

@@ -1,5 +1,6 @@
 #include "Recognizer.h"
 
+#include "ColumnLine.h"
 #include "DirectionClassifier.h"
 #include "LineImage.h"
 #include "LineReader.h"
@@ -60,6 +61,18 @@ constexpr float kShortSteep = 2;
 constexpr float kUprightBonus = 5;
 // A round mark at least this wide for its height is a circle, not a zero.
 constexpr float kCircleAspect = 0.85f;
+// Two boxes of a character each, within this many degrees of upright, whose
+// middles lie within this share of their width of each other and whose widths
+// differ by less than this, are one column when they overlap.
+constexpr float kUpright = 10;
+constexpr float kStackedMiddles = 0.25f;
+constexpr float kStackedWidths = 0.7f;
+// A box this much taller than wide, though short of a line, may be a column
+// of two characters.
+constexpr float kTallCell = 1.2f;
+// A column read at least this surely by the vertical model is not also read
+// as a line of its characters.
+constexpr float kSureColumn = 90;
 // A picture whose mean grey lies below this has a dark ground.
 constexpr double kDarkGround = 100;
 
@@ -94,6 +107,7 @@ struct Attempt {
   LinePlace place;
   bool column = false;
   bool uprightCell = false; // a short steep box read upright
+  bool laidOut = false;     // a column read as a line of its characters
   LineImage cut;
   cv::Mat grey;
   Reading reading;
@@ -145,6 +159,14 @@ void PreferLatin(Attempt &attempt, const std::string &dataFolder) {
 }
 
 void Read(Attempt &attempt, const std::string &dataFolder) {
+  if (attempt.laidOut) {
+    const cv::Mat line = ColumnAsLine(attempt.grey);
+    if (!line.empty()) {
+      attempt.reading =
+          ReadCut(LineReader::Model(dataFolder, kLineLanguage), line, tesseract::PSM_SINGLE_LINE);
+    }
+    return;
+  }
   tesseract::TessBaseAPI &api =
       LineReader::Model(dataFolder, attempt.column ? kColumnLanguage : kLineLanguage);
   attempt.reading =
@@ -329,16 +351,19 @@ std::vector<Attempt> ReadBox(const cv::Mat &bgr, const cv::RotatedRect &box, Net
   const float thickness = std::max(1.0f, std::min(box.size.width, box.size.height));
   const float axis = LongAxis(box);
   std::vector<Attempt> attempts;
-  const auto readUpright = [&] {
-    const cv::Rect2f bounds = box.boundingRect2f();
-    LinePlace upright;
-    upright.centre = box.center;
-    upright.length = bounds.width;
-    upright.thickness = bounds.height;
-    attempts.push_back(Cut(bgr, upright, false));
-  };
+  const cv::Rect2f bounds = box.boundingRect2f();
+  LinePlace upright;
+  upright.centre = box.center;
+  upright.length = bounds.width;
+  upright.thickness = bounds.height;
+  const auto readUpright = [&] { attempts.push_back(Cut(bgr, upright, false)); };
   if (length < kLineAspect * thickness) {
     readUpright();
+    if (bounds.height > kTallCell * bounds.width) {
+      // The box of a column of two characters is hardly longer than thick.
+      attempts.push_back(Cut(bgr, upright, true));
+      attempts.back().laidOut = true;
+    }
   } else {
     if (std::abs(axis) > kSteepest && length < kShortSteep * thickness) {
       readUpright();
@@ -365,19 +390,38 @@ std::vector<Attempt> ReadBox(const cv::Mat &bgr, const cv::RotatedRect &box, Net
   for (Attempt &attempt : attempts) {
     Read(attempt, dataFolder);
   }
+  // The vertical model misses many short columns that the line model reads
+  // once their characters stand side by side.
+  const auto column = std::find_if(attempts.begin(), attempts.end(),
+                                   [](const Attempt &attempt) { return attempt.column; });
+  if (column != attempts.end() && column->reading.confidence < kSureColumn) {
+    Attempt laidOut = *column;
+    laidOut.laidOut = true;
+    Read(laidOut, dataFolder);
+    attempts.push_back(std::move(laidOut));
+  }
   return attempts;
 }
 
 std::vector<Attempt>::iterator Surest(std::vector<Attempt> &attempts) {
   std::size_t turnedGlyphs = 0;
+  std::size_t uprightGlyphs = 0;
+  std::size_t laidOutGlyphs = 0;
   for (const Attempt &attempt : attempts) {
-    if (!attempt.uprightCell) {
-      turnedGlyphs = std::max(turnedGlyphs, attempt.reading.glyphs.size());
+    const std::size_t glyphs = attempt.reading.glyphs.size();
+    if (attempt.uprightCell) {
+      uprightGlyphs = glyphs;
+    } else if (attempt.laidOut) {
+      laidOutGlyphs = glyphs;
+    } else {
+      turnedGlyphs = std::max(turnedGlyphs, glyphs);
     }
   }
+  // The characters of a short column laid side by side outnumber the one
+  // character an upright reading makes of them.
+  const bool cell = turnedGlyphs <= 2 && laidOutGlyphs <= uprightGlyphs;
   const auto score = [&](const Attempt &attempt) {
-    return attempt.reading.confidence +
-           (attempt.uprightCell && turnedGlyphs <= 2 ? kUprightBonus : 0.0f);
+    return attempt.reading.confidence + (attempt.uprightCell && cell ? kUprightBonus : 0.0f);
   };
   return std::max_element(attempts.begin(), attempts.end(),
                           [&](const Attempt &a, const Attempt &b) { return score(a) < score(b); });
@@ -444,6 +488,39 @@ std::vector<cv::RotatedRect> DetectLines(TextDetector &detector, const cv::Mat &
   return boxes;
 }
 
+// The detector now and then finds the two characters of a short column as
+// two boxes, one over the other and overlapping; a cell of one character
+// stands clear of the cell below. Such a pair becomes one column.
+void JoinStackedCharacters(std::vector<cv::RotatedRect> &boxes) {
+  const auto character = [](const cv::RotatedRect &box) {
+    const float length = std::max(box.size.width, box.size.height);
+    const float thickness = std::max(1.0f, std::min(box.size.width, box.size.height));
+    const float axis = std::abs(LongAxis(box));
+    return length < kLineAspect * thickness && (axis < kUpright || axis > 90 - kUpright);
+  };
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t j = 0; j < boxes.size(); ++j) {
+      if (i == j || !character(boxes[i]) || !character(boxes[j])) {
+        continue;
+      }
+      const cv::Rect2f upper = boxes[i].boundingRect2f();
+      const cv::Rect2f lower = boxes[j].boundingRect2f();
+      const float width = std::max(upper.width, lower.width);
+      const float middles = std::abs((upper.x + upper.width / 2) - (lower.x + lower.width / 2));
+      if (upper.y < lower.y && lower.y < upper.y + upper.height &&
+          upper.y + upper.height < lower.y + lower.height && middles < kStackedMiddles * width &&
+          std::min(upper.width, lower.width) > kStackedWidths * width) {
+        const cv::Rect2f both = upper | lower;
+        boxes[i] =
+            cv::RotatedRect({both.x + both.width / 2, both.y + both.height / 2}, both.size(), 0);
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+        i = static_cast<std::size_t>(-1);
+        break;
+      }
+    }
+  }
+}
+
 } // namespace
 
 void LoadModels(const ModelPlace &place) {
@@ -462,7 +539,8 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
                      static_cast<std::size_t>(picture.step));
   cv::Mat bgr;
   cv::cvtColor(bgrx, bgr, cv::COLOR_BGRA2BGR);
-  const std::vector<cv::RotatedRect> boxes = DetectLines(networks.detector, bgr);
+  std::vector<cv::RotatedRect> boxes = DetectLines(networks.detector, bgr);
+  JoinStackedCharacters(boxes);
   // Rules help the detector keep cells and labels apart, but only hinder reading.
   EraseRules(bgr);
   std::vector<TextLine> lines;

@@ -353,7 +353,7 @@ TEST_P(KindTest, ReadsEachLineInItsDirection) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindTest,
                          testing::Values("light", "dark", "notes", "rotated_90", "rotated_270",
-                                         "angled", "vertical", "table"));
+                                         "angled", "vertical", "short_columns", "table"));
 
 // A faint label on a dark CAD ground that the detector misses in the picture
 // as it stands, and finds in the picture's ink on white.

@@ -81,16 +81,20 @@ def render_turned(path, size, ground, lines):
     write_quads(path, quads)
 
 
-def render_columns(path, size, ground, columns, font_size, colour):
-    """Upright Japanese columns read top to bottom; columns = [(x, top, text)]."""
+def render_columns(path, size, ground, columns, font_size, colour, font=FONT, smooth=True,
+                   gap=1):
+    """Upright Japanese columns read top to bottom; columns = [(x, top, text)],
+    the characters gap pixels apart, without anti-aliasing unless smooth."""
     image = Image.new("RGB", size, ground)
     draw = ImageDraw.Draw(image)
-    font = ImageFont.truetype(FONT, font_size, index=0)
+    if not smooth:
+        draw.fontmode = "1"
+    font = ImageFont.truetype(font, font_size, index=0)
     quads = []
     for x, top, text in columns:
         boxes = []
         for index, char in enumerate(text):
-            xy = (x, top + index * (font_size + 1))
+            xy = (x, top + index * (font_size + gap))
             draw.text(xy, char, font=font, fill=colour)
             boxes.append(draw.textbbox(xy, char, font=font))
         l, t = min(b[0] for b in boxes), min(b[1] for b in boxes)
@@ -170,6 +174,12 @@ def main():
     render_columns(os.path.join(outdir, "vertical"), (160, 120), (255, 255, 255), [
         (110, 15, "工事名称"), (80, 15, "設計担当"), (50, 15, "検図"),
     ], 15, (0, 0, 0))
+    # Short columns of a title block in a bitmap-like font, the characters
+    # touching: the vertical model reads many such columns as nothing.
+    render_columns(os.path.join(outdir, "short_columns"), (170, 80), (255, 255, 255), [
+        (120, 12, "設計"), (80, 12, "尺度"), (40, 12, "日付"),
+    ], 15, (0, 0, 0), font="/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", smooth=False,
+        gap=0)
     render_table(os.path.join(outdir, "table"), [
         ["番号", "品名", "材質"],
         ["P-01", "フランジ", "SUS304"],
