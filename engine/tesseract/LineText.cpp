@@ -41,12 +41,19 @@ bool IsDigit(char32_t code) {
 }
 
 // The Japanese model has no multiplication sign and reads it as X: "100X100X6"
-// is a steel section, "W1200XD600" a width by a depth.
+// is a steel section, "W1200XD600" a width by a depth. The sign's bearings
+// are now and then read as spaces around it, which go with it.
 std::u32string MendMultiplication(std::u32string text) {
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-    if ((text[i] == 'X' || text[i] == 'x') && IsDigit(text[i - 1]) &&
-        (IsDigit(text[i + 1]) || (text[i + 1] >= 'A' && text[i + 1] <= 'Z'))) {
-      text[i] = U'\u00D7';
+    if (text[i] != 'X' && text[i] != 'x') {
+      continue;
+    }
+    const std::size_t before = text[i - 1] == ' ' && i >= 2 ? i - 2 : i - 1;
+    const std::size_t after = text[i + 1] == ' ' && i + 2 < text.size() ? i + 2 : i + 1;
+    if (IsDigit(text[before]) &&
+        (IsDigit(text[after]) || (text[after] >= 'A' && text[after] <= 'Z'))) {
+      text.replace(before + 1, after - before - 1, U"\u00D7");
+      i = before + 1;
     }
   }
   return text;
@@ -260,6 +267,31 @@ std::u32string MendSigns(std::u32string text) {
   return text;
 }
 
+bool IsJapanese(char32_t code) {
+  return IsWide(code) && !IsFullWidthForm(code);
+}
+
+// Marks that stand against what comes before them, whatever the gap: a
+// bracket against what it encloses, and in Japanese a bracket against the
+// word it follows ("適用(A)", "換気扇(新設)"), a question or exclamation mark
+// against its sentence, which takes the full-width mark, and a full-width
+// decimal point between its digits (３．５). The mark is mended here.
+bool Hugs(char32_t before, Glyph &next) {
+  const char32_t after = FirstCode(next.text);
+  if (before == '(' || before == '[' || before == 0xFF08 || before == 0x300C || after == ')' ||
+      after == ']' || after == 0xFF09 || after == 0x300D) {
+    return true;
+  }
+  if (IsJapanese(before) && (after == '(' || after == '[')) {
+    return true;
+  }
+  if (IsJapanese(before) && (after == '?' || after == '!') && next.text.size() == 1) {
+    next.text = after == '?' ? "\uFF1F" : "\uFF01";
+    return true;
+  }
+  return (before == 0xFF0E || before == 0xFF0C) && after >= 0xFF10 && after <= 0xFF19;
+}
+
 } // namespace
 
 std::u32string ToUtf32(const std::string &text) {
@@ -338,7 +370,11 @@ std::string JoinLine(std::vector<Glyph> glyphs, float size) {
   std::string text = glyphs.front().text;
   for (std::size_t i = 1; i < glyphs.size(); ++i) {
     const Glyph &previous = glyphs[i - 1];
-    const Glyph &next = glyphs[i];
+    Glyph &next = glyphs[i];
+    if (Hugs(LastCode(previous.text), next)) {
+      text += next.text;
+      continue;
+    }
     const bool wide = IsWide(LastCode(previous.text)) && IsWide(FirstCode(next.text));
     bool space = false;
     const bool boundary = IsWide(LastCode(previous.text)) != IsWide(FirstCode(next.text));

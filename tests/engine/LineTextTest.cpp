@@ -92,9 +92,34 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{
             "CellBorders", {{"|", 0, 4}, {"備", 10, 28}, {"考", 40, 28}, {"|", 72, 4}}, "備考"},
         JoinCase{"OnlyBars", {{"|", 0, 4}, {"|", 20, 4}}, "||"},
-        JoinCase{"Multiplication",
-                 {{"1", 0, 14}, {"0", 16, 14}, {"X", 32, 14}, {"6", 48, 14}},
-                 "10×6"}));
+        JoinCase{
+            "Multiplication", {{"1", 0, 14}, {"0", 16, 14}, {"X", 32, 14}, {"6", 48, 14}}, "10×6"},
+        JoinCase{"MultiplicationReadWithSpaces",
+                 {{"0", 0, 14}, {"x", 30, 12, true}, {"D", 56, 14, true}, {"6", 72, 14}},
+                 "0×D6"},
+        JoinCase{"LetterXBetweenWords",
+                 {{"a", 0, 14}, {"x", 30, 12, true}, {"b", 56, 14, true}},
+                 "a x b"},
+        // Brackets stand against what they enclose, and in Japanese against
+        // the word they follow, however far Tesseract's boxes lie apart.
+        JoinCase{"JapaneseBeforeABracket",
+                 {{"開", 0, 28},
+                  {"く", 30, 24},
+                  {"(", 64, 6, true},
+                  {"O", 78, 14, true},
+                  {")", 100, 6, true}},
+                 "開く(O)"},
+        JoinCase{"LatinBeforeABracket",
+                 {{"B", 0, 14}, {"(", 30, 6, true}, {"1", 40, 12}, {")", 56, 6}},
+                 "B (1)"},
+        JoinCase{"InsideBrackets",
+                 {{"(", 0, 6}, {"新", 20, 28, true}, {"設", 50, 28}, {")", 100, 6, true}},
+                 "(新設)"},
+        JoinCase{"QuestionAfterJapanese", {{"か", 0, 26}, {"?", 44, 12, true}}, "か？"},
+        JoinCase{"QuestionAfterLatin", {{"O", 0, 14}, {"K", 16, 14}, {"?", 32, 12}}, "OK?"},
+        JoinCase{"FullWidthDecimalPoint",
+                 {{"３", 0, 24}, {"．", 30, 8}, {"５", 60, 24, true}, {"ｋ", 90, 24}},
+                 "３．５ｋ"}));
 
 // Between kana and kanji the clear columns of the cut, not Tesseract's rough
 // boxes, tell a space: one well beyond the line's usual gap.
