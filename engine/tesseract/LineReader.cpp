@@ -23,17 +23,41 @@ constexpr int kResolution = 300;
 using Api = std::unique_ptr<tesseract::TessBaseAPI>;
 
 // Tesseract's network would split its work over a pool of threads; on one
-// short line that buys nothing and competes with the other work. With no
-// active parallel levels, every parallel region of this thread runs on it alone.
+// short line that buys nothing and competes with the other work (the lines
+// are read on every core already). With no active parallel levels, every
+// parallel region runs on its own thread alone. The setting is the process's,
+// not the thread's: the first reader in sets it, the last one out puts it back.
 class SingleThreaded {
 public:
-  SingleThreaded() : saved_(omp_get_max_active_levels()) { omp_set_max_active_levels(0); }
-  ~SingleThreaded() { omp_set_max_active_levels(saved_); }
+  SingleThreaded() {
+    const std::lock_guard lock(Mutex());
+    if (Readers()++ == 0) {
+      Saved() = omp_get_max_active_levels();
+      omp_set_max_active_levels(0);
+    }
+  }
+  ~SingleThreaded() {
+    const std::lock_guard lock(Mutex());
+    if (--Readers() == 0) {
+      omp_set_max_active_levels(Saved());
+    }
+  }
   SingleThreaded(const SingleThreaded &) = delete;
   SingleThreaded &operator=(const SingleThreaded &) = delete;
 
 private:
-  int saved_;
+  static std::mutex &Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static int &Readers() {
+    static int readers = 0;
+    return readers;
+  }
+  static int &Saved() {
+    static int saved = 0;
+    return saved;
+  }
 };
 
 Api Load(const std::string &dataFolder, const std::string &language) {
@@ -57,9 +81,10 @@ public:
     return models;
   }
 
-  Slot Start(const std::string &dataFolder, const std::string &language, std::launch how) {
+  Slot Start(const std::string &dataFolder, const std::string &language, int worker,
+             std::launch how) {
     std::lock_guard lock(mutex_);
-    Slot &slot = loading_[Key(dataFolder, language)];
+    Slot &slot = loading_[Key(dataFolder, language, worker)];
     if (!slot.valid()) {
       slot = std::async(how, [dataFolder, language] {
                std::shared_ptr<tesseract::TessBaseAPI> api(Load(dataFolder, language));
@@ -70,14 +95,15 @@ public:
     return slot;
   }
 
-  tesseract::TessBaseAPI &Get(const std::string &dataFolder, const std::string &language) {
-    const Slot slot = Start(dataFolder, language, std::launch::deferred);
+  tesseract::TessBaseAPI &Get(const std::string &dataFolder, const std::string &language,
+                              int worker) {
+    const Slot slot = Start(dataFolder, language, worker, std::launch::deferred);
     try {
       return *slot.get();
     } catch (const ModelError &) {
       // A failed load is tried again next time: the model may be installed by then.
       std::lock_guard lock(mutex_);
-      loading_.erase(Key(dataFolder, language));
+      loading_.erase(Key(dataFolder, language, worker));
       throw;
     }
   }
@@ -98,8 +124,8 @@ private:
     }
   };
 
-  static std::string Key(const std::string &dataFolder, const std::string &language) {
-    return language + '\n' + dataFolder;
+  static std::string Key(const std::string &dataFolder, const std::string &language, int worker) {
+    return std::to_string(worker) + '\n' + language + '\n' + dataFolder;
   }
 
   std::mutex mutex_;
@@ -108,13 +134,13 @@ private:
 
 } // namespace
 
-void LineReader::Preload(const std::string &dataFolder, const std::string &language) {
-  Models::Instance().Start(dataFolder, language, std::launch::async);
+void LineReader::Preload(const std::string &dataFolder, const std::string &language, int worker) {
+  Models::Instance().Start(dataFolder, language, worker, std::launch::async);
 }
 
 tesseract::TessBaseAPI &LineReader::Model(const std::string &dataFolder,
-                                          const std::string &language) {
-  return Models::Instance().Get(dataFolder, language);
+                                          const std::string &language, int worker) {
+  return Models::Instance().Get(dataFolder, language, worker);
 }
 
 Reading ReadCut(tesseract::TessBaseAPI &api, const cv::Mat &grey, tesseract::PageSegMode mode) {

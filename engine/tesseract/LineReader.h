@@ -34,13 +34,15 @@ struct Reading {
 
 // The models of the languages asked for (Tesseract's names: "Japanese",
 // "jpn_vert", ...), from dataFolder or, when it is empty, from Tesseract's own
-// folder. Throws ModelError when a model cannot be loaded.
+// folder. Throws ModelError when a model cannot be loaded. An instance reads
+// one line at a time: each thread that reads (worker 0, 1, ...) has its own.
 class LineReader {
 public:
   // Starts loading the model of a language on another thread.
-  static void Preload(const std::string &dataFolder, const std::string &language);
+  static void Preload(const std::string &dataFolder, const std::string &language, int worker = 0);
   // The loaded model of a language, waiting for it or loading it as needed.
-  static tesseract::TessBaseAPI &Model(const std::string &dataFolder, const std::string &language);
+  static tesseract::TessBaseAPI &Model(const std::string &dataFolder, const std::string &language,
+                                       int worker = 0);
 };
 
 // grey: dark ink on white, 8-bit. mode: a single line (7) or a vertical column (5).

@@ -11,10 +11,13 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -73,6 +76,9 @@ constexpr float kTallCell = 1.2f;
 // A column read at least this surely by the vertical model is not also read
 // as a line of its characters.
 constexpr float kSureColumn = 90;
+// Lines are read on this many threads, each with its own Tesseract instances:
+// one per core of the machines the program runs on.
+constexpr int kReaders = 2;
 // A picture whose mean grey lies below this has a dark ground.
 constexpr double kDarkGround = 100;
 
@@ -140,13 +146,13 @@ bool IsMostlyLatin(const Reading &reading) {
 
 // A line the Japanese model reads as mostly Latin is read again by the Latin
 // model, whose reading wins when it is all Latin and at least as sure.
-void PreferLatin(Attempt &attempt, const std::string &dataFolder) {
+void PreferLatin(Attempt &attempt, const std::string &dataFolder, int worker) {
   if (!IsMostlyLatin(attempt.reading)) {
     return;
   }
   tesseract::TessBaseAPI *latinModel = nullptr;
   try {
-    latinModel = &LineReader::Model(dataFolder, kLatinLanguage);
+    latinModel = &LineReader::Model(dataFolder, kLatinLanguage, worker);
   } catch (const ModelError &) {
     return; // without the Latin model, the Japanese reading stands
   }
@@ -158,17 +164,17 @@ void PreferLatin(Attempt &attempt, const std::string &dataFolder) {
   }
 }
 
-void Read(Attempt &attempt, const std::string &dataFolder) {
+void Read(Attempt &attempt, const std::string &dataFolder, int worker) {
   if (attempt.laidOut) {
     const cv::Mat line = ColumnAsLine(attempt.grey);
     if (!line.empty()) {
-      attempt.reading =
-          ReadCut(LineReader::Model(dataFolder, kLineLanguage), line, tesseract::PSM_SINGLE_LINE);
+      attempt.reading = ReadCut(LineReader::Model(dataFolder, kLineLanguage, worker), line,
+                                tesseract::PSM_SINGLE_LINE);
     }
     return;
   }
   tesseract::TessBaseAPI &api =
-      LineReader::Model(dataFolder, attempt.column ? kColumnLanguage : kLineLanguage);
+      LineReader::Model(dataFolder, attempt.column ? kColumnLanguage : kLineLanguage, worker);
   attempt.reading =
       ReadCut(api, attempt.grey,
               attempt.column ? tesseract::PSM_SINGLE_BLOCK_VERT_TEXT : tesseract::PSM_SINGLE_LINE);
@@ -178,7 +184,7 @@ void Read(Attempt &attempt, const std::string &dataFolder) {
     attempt.reading = ReadCut(api, attempt.grey, tesseract::PSM_RAW_LINE);
   }
   if (!attempt.column) {
-    PreferLatin(attempt, dataFolder);
+    PreferLatin(attempt, dataFolder, worker);
   }
 }
 
@@ -345,8 +351,10 @@ bool Keep(const TextLine &line) {
 }
 
 // The best reading of one detected box.
-std::vector<Attempt> ReadBox(const cv::Mat &bgr, const cv::RotatedRect &box, Networks &networks,
-                             const std::string &dataFolder) {
+// The ways of reading one detected box, cut out; the direction classifier
+// has chosen among the ways round of a tilted or turned line.
+std::vector<Attempt> CutBox(const cv::Mat &bgr, const cv::RotatedRect &box, Networks &networks,
+                            std::mutex &classifying) {
   const float length = std::max(box.size.width, box.size.height);
   const float thickness = std::max(1.0f, std::min(box.size.width, box.size.height));
   const float axis = LongAxis(box);
@@ -374,7 +382,10 @@ std::vector<Attempt> ReadBox(const cv::Mat &bgr, const cv::RotatedRect &box, Net
     if (!steep && std::abs(axis) <= kTilted) {
       attempts.push_back(std::move(forwards));
     } else {
-      const float upsideDown = networks.classifier.UpsideDown(forwards.cut.bgr);
+      const float upsideDown = [&] {
+        const std::lock_guard lock(classifying);
+        return networks.classifier.UpsideDown(forwards.cut.bgr);
+      }();
       if (upsideDown < kSureDirection) {
         attempts.push_back(std::move(forwards));
       }
@@ -387,8 +398,12 @@ std::vector<Attempt> ReadBox(const cv::Mat &bgr, const cv::RotatedRect &box, Net
       attempts.push_back(Cut(bgr, PlaceReading(box, axis > 0 ? -90.0f : 90.0f), true));
     }
   }
+  return attempts;
+}
+
+void ReadAll(std::vector<Attempt> &attempts, const std::string &dataFolder, int worker) {
   for (Attempt &attempt : attempts) {
-    Read(attempt, dataFolder);
+    Read(attempt, dataFolder, worker);
   }
   // The vertical model misses many short columns that the line model reads
   // once their characters stand side by side.
@@ -397,10 +412,9 @@ std::vector<Attempt> ReadBox(const cv::Mat &bgr, const cv::RotatedRect &box, Net
   if (column != attempts.end() && column->reading.confidence < kSureColumn) {
     Attempt laidOut = *column;
     laidOut.laidOut = true;
-    Read(laidOut, dataFolder);
+    Read(laidOut, dataFolder, worker);
     attempts.push_back(std::move(laidOut));
   }
-  return attempts;
 }
 
 std::vector<Attempt>::iterator Surest(std::vector<Attempt> &attempts) {
@@ -524,15 +538,21 @@ void JoinStackedCharacters(std::vector<cv::RotatedRect> &boxes) {
 } // namespace
 
 void LoadModels(const ModelPlace &place) {
-  // Tesseract loads on another thread while the networks load here.
-  LineReader::Preload(place.dataFolder, kLineLanguage);
+  // Tesseract loads on other threads while the networks load here.
+  for (int worker = 0; worker < kReaders; ++worker) {
+    LineReader::Preload(place.dataFolder, kLineLanguage, worker);
+  }
   NetworksAt(place.networkFolder);
-  LineReader::Model(place.dataFolder, kLineLanguage);
+  for (int worker = 0; worker < kReaders; ++worker) {
+    LineReader::Model(place.dataFolder, kLineLanguage, worker);
+  }
 }
 
 std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &picture) {
   const std::lock_guard lock(RecognitionMutex());
-  LineReader::Preload(place.dataFolder, kLineLanguage);
+  for (int worker = 0; worker < kReaders; ++worker) {
+    LineReader::Preload(place.dataFolder, kLineLanguage, worker);
+  }
   Networks &networks = NetworksAt(place.networkFolder);
   const cv::Mat bgrx(picture.height, picture.width, CV_8UC4,
                      const_cast<std::uint8_t *>(picture.bgrx),
@@ -543,16 +563,42 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
   JoinStackedCharacters(boxes);
   // Rules help the detector keep cells and labels apart, but only hinder reading.
   EraseRules(bgr);
-  std::vector<TextLine> lines;
-  for (const cv::RotatedRect &box : boxes) {
-    std::vector<Attempt> attempts = ReadBox(bgr, box, networks, place.dataFolder);
-    const auto best = Surest(attempts);
-    if (best == attempts.end() || best->reading.Empty()) {
-      continue;
+  // The boxes are cut and read on every core, each reader taking the next box
+  // as it comes free; the direction classifier serves one at a time.
+  std::vector<std::optional<TextLine>> found(boxes.size());
+  std::atomic<std::size_t> next{0};
+  std::mutex classifying;
+  const auto read = [&](int worker) {
+    for (std::size_t i = next++; i < boxes.size(); i = next++) {
+      std::vector<Attempt> attempts = CutBox(bgr, boxes[i], networks, classifying);
+      ReadAll(attempts, place.dataFolder, worker);
+      const auto best = Surest(attempts);
+      if (best != attempts.end() && !best->reading.Empty()) {
+        TextLine line = ToLine(*best);
+        if (Keep(line)) {
+          found[i] = std::move(line);
+        }
+      }
     }
-    TextLine line = ToLine(*best);
-    if (Keep(line)) {
-      lines.push_back(std::move(line));
+  };
+  std::vector<std::future<void>> helpers;
+  for (int worker = 1; worker < kReaders && static_cast<std::size_t>(worker) < boxes.size();
+       ++worker) {
+    helpers.push_back(std::async(std::launch::async, read, worker));
+  }
+  try {
+    read(0);
+  } catch (...) {
+    next = boxes.size(); // the helpers stop after their line; their futures wait for them
+    throw;
+  }
+  for (std::future<void> &helper : helpers) {
+    helper.get();
+  }
+  std::vector<TextLine> lines;
+  for (std::optional<TextLine> &line : found) {
+    if (line) {
+      lines.push_back(std::move(*line));
     }
   }
   SortInReadingOrder(lines);
