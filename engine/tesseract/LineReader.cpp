@@ -25,39 +25,17 @@ using Api = std::unique_ptr<tesseract::TessBaseAPI>;
 // Tesseract's network would split its work over a pool of threads; on one
 // short line that buys nothing and competes with the other work (the lines
 // are read on every core already). With no active parallel levels, every
-// parallel region runs on its own thread alone. The setting is the process's,
-// not the thread's: the first reader in sets it, the last one out puts it back.
+// parallel region of this thread runs on it alone; the setting is the
+// calling thread's own.
 class SingleThreaded {
 public:
-  SingleThreaded() {
-    const std::lock_guard lock(Mutex());
-    if (Readers()++ == 0) {
-      Saved() = omp_get_max_active_levels();
-      omp_set_max_active_levels(0);
-    }
-  }
-  ~SingleThreaded() {
-    const std::lock_guard lock(Mutex());
-    if (--Readers() == 0) {
-      omp_set_max_active_levels(Saved());
-    }
-  }
+  SingleThreaded() : saved_(omp_get_max_active_levels()) { omp_set_max_active_levels(0); }
+  ~SingleThreaded() { omp_set_max_active_levels(saved_); }
   SingleThreaded(const SingleThreaded &) = delete;
   SingleThreaded &operator=(const SingleThreaded &) = delete;
 
 private:
-  static std::mutex &Mutex() {
-    static std::mutex mutex;
-    return mutex;
-  }
-  static int &Readers() {
-    static int readers = 0;
-    return readers;
-  }
-  static int &Saved() {
-    static int saved = 0;
-    return saved;
-  }
+  int saved_;
 };
 
 Api Load(const std::string &dataFolder, const std::string &language) {

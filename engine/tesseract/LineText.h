@@ -19,11 +19,17 @@ namespace OneOcr {
 // line's usual such gap; where Japanese meets Latin, more than a quarter of
 // the size. Elsewhere, and beside a bracket, the gap between the boxes: more
 // than 0.8 of the size between two wide (Japanese, full-width) characters, a
-// quarter of it otherwise. A kana read twice over one place is kept once, and
+// quarter of it otherwise. Whatever the gap, brackets stand against what they
+// enclose and, in Japanese, against the word before them; ? and ! after
+// Japanese are the full-width marks, set against their sentence; a
+// full-width decimal point stands against its digits. A kana read twice over
+// one place is kept once, and
 // the marks the model lacks are put back: φ (read as ゆ, ゅ, Φ or $ beside
 // digits), ± (士), and ³, ² and ° (small glyphs raised after m or digits); a
 // space read between φ or ± and its number goes. c, s, v, w, x and z as tall as
 // the line's digits and capitals, and not beside a small letter, are capitals.
+// An X between a number and a number or capital is ×, and the spaces read
+// around it go.
 std::string JoinLine(std::vector<Glyph> glyphs, float size);
 
 // A vertical column: its characters one after another.

@@ -90,7 +90,8 @@ struct Networks {
 };
 
 // The networks of each folder, loaded once. Detection runs on the calling
-// thread alone: the other core loads and runs Tesseract meanwhile.
+// thread alone (the other core loads Tesseract meanwhile, the first time);
+// the lines are then read on both.
 Networks &NetworksAt(const std::filesystem::path &folder) {
   static std::mutex mutex;
   static std::map<std::filesystem::path, std::unique_ptr<Networks>> loaded;
