@@ -351,7 +351,13 @@ bool Keep(const TextLine &line) {
   return !IsRuleLike(line.text) || line.confidence >= kMinRuleConfidence;
 }
 
-// The best reading of one detected box.
+// A box less than this much longer than thick holds a character or two.
+bool ShortOfALine(const cv::RotatedRect &box) {
+  const float length = std::max(box.size.width, box.size.height);
+  const float thickness = std::max(1.0f, std::min(box.size.width, box.size.height));
+  return length < kLineAspect * thickness;
+}
+
 // The ways of reading one detected box, cut out; the direction classifier
 // has chosen among the ways round of a tilted or turned line.
 std::vector<Attempt> CutBox(const cv::Mat &bgr, const cv::RotatedRect &box, Networks &networks,
@@ -366,7 +372,7 @@ std::vector<Attempt> CutBox(const cv::Mat &bgr, const cv::RotatedRect &box, Netw
   upright.length = bounds.width;
   upright.thickness = bounds.height;
   const auto readUpright = [&] { attempts.push_back(Cut(bgr, upright, false)); };
-  if (length < kLineAspect * thickness) {
+  if (ShortOfALine(box)) {
     readUpright();
     if (bounds.height > kTallCell * bounds.width) {
       // The box of a column of two characters is hardly longer than thick.
@@ -408,8 +414,9 @@ void ReadAll(std::vector<Attempt> &attempts, const std::string &dataFolder, int 
   }
   // The vertical model misses many short columns that the line model reads
   // once their characters stand side by side.
-  const auto column = std::find_if(attempts.begin(), attempts.end(),
-                                   [](const Attempt &attempt) { return attempt.column; });
+  const auto column = std::find_if(attempts.begin(), attempts.end(), [](const Attempt &attempt) {
+    return attempt.column && !attempt.laidOut;
+  });
   if (column != attempts.end() && column->reading.confidence < kSureColumn) {
     Attempt laidOut = *column;
     laidOut.laidOut = true;
@@ -505,35 +512,33 @@ std::vector<cv::RotatedRect> DetectLines(TextDetector &detector, const cv::Mat &
 
 // The detector now and then finds the two characters of a short column as
 // two boxes, one over the other and overlapping; a cell of one character
-// stands clear of the cell below. Such a pair becomes one column.
-void JoinStackedCharacters(std::vector<cv::RotatedRect> &boxes) {
+// stands clear of the cell below. Such a pair becomes one column; false when
+// there is none.
+bool JoinTwoStackedCharacters(std::vector<cv::RotatedRect> &boxes) {
   const auto character = [](const cv::RotatedRect &box) {
-    const float length = std::max(box.size.width, box.size.height);
-    const float thickness = std::max(1.0f, std::min(box.size.width, box.size.height));
     const float axis = std::abs(LongAxis(box));
-    return length < kLineAspect * thickness && (axis < kUpright || axis > 90 - kUpright);
+    return ShortOfALine(box) && (axis < kUpright || axis > 90 - kUpright);
   };
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    for (std::size_t j = 0; j < boxes.size(); ++j) {
-      if (i == j || !character(boxes[i]) || !character(boxes[j])) {
+  for (cv::RotatedRect &top : boxes) {
+    for (auto below = boxes.begin(); below != boxes.end(); ++below) {
+      if (&*below == &top || !character(top) || !character(*below)) {
         continue;
       }
-      const cv::Rect2f upper = boxes[i].boundingRect2f();
-      const cv::Rect2f lower = boxes[j].boundingRect2f();
+      const cv::Rect2f upper = top.boundingRect2f();
+      const cv::Rect2f lower = below->boundingRect2f();
       const float width = std::max(upper.width, lower.width);
       const float middles = std::abs((upper.x + upper.width / 2) - (lower.x + lower.width / 2));
       if (upper.y < lower.y && lower.y < upper.y + upper.height &&
           upper.y + upper.height < lower.y + lower.height && middles < kStackedMiddles * width &&
           std::min(upper.width, lower.width) > kStackedWidths * width) {
         const cv::Rect2f both = upper | lower;
-        boxes[i] =
-            cv::RotatedRect({both.x + both.width / 2, both.y + both.height / 2}, both.size(), 0);
-        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-        i = static_cast<std::size_t>(-1);
-        break;
+        top = cv::RotatedRect({both.x + both.width / 2, both.y + both.height / 2}, both.size(), 0);
+        boxes.erase(below);
+        return true;
       }
     }
   }
+  return false;
 }
 
 } // namespace
@@ -561,7 +566,8 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
   cv::Mat bgr;
   cv::cvtColor(bgrx, bgr, cv::COLOR_BGRA2BGR);
   std::vector<cv::RotatedRect> boxes = DetectLines(networks.detector, bgr);
-  JoinStackedCharacters(boxes);
+  while (JoinTwoStackedCharacters(boxes)) {
+  }
   // Rules help the detector keep cells and labels apart, but only hinder reading.
   EraseRules(bgr);
   // The boxes are cut and read on every core, each reader taking the next box
