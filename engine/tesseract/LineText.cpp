@@ -353,8 +353,7 @@ std::string JoinLine(std::vector<Glyph> glyphs, float size) {
   const auto japaneseAt = [&](std::size_t i) {
     const char32_t before = LastCode(glyphs[i - 1].text);
     const char32_t after = FirstCode(glyphs[i].text);
-    return IsWide(before) && IsWide(after) && !IsFullWidthForm(before) && !IsFullWidthForm(after) &&
-           glyphs[i].inkGap >= 0;
+    return IsJapanese(before) && IsJapanese(after) && glyphs[i].inkGap >= 0;
   };
   std::vector<float> inkGaps;
   for (std::size_t i = 1; i < glyphs.size(); ++i) {
