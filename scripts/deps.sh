@@ -8,7 +8,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
-  libtesseract-dev libopencv-dev
+  libtesseract-dev libopencv-dev libstb-dev
   # recognition models: Tesseract's, and what fetches and converts the text
   # detector's networks (scripts/models.sh: npm, openssl, python3-onnx)
   tesseract-ocr tesseract-ocr-jpn tesseract-ocr-jpn-vert tesseract-ocr-eng
