@@ -40,8 +40,8 @@ constexpr std::u16string_view HelpText =
     u"                       byte-order mark).\n"
     u"  --size <WxH>         Size of the picture the records come from, in pixels.\n"
     u"  --height-factor <F>  Text height = box height x F (default 0.8).\n"
-    u"  -o <DIR>             Folder to write the results into (default: the current\n"
-    u"                       folder).\n"
+    u"  -o <DIR>             Folder to write the results into, made when missing\n"
+    u"                       (default: the current folder).\n"
     u"  --engine <LIBRARY>   Recognition engine library (default: the platform's,\n"
     u"                       beside the program).\n"
     u"  --model <FILE>       Model file (default: oneocr.onemodel beside the\n"
@@ -110,12 +110,16 @@ std::pair<std::int32_t, std::int32_t> ParseSize(const std::u16string &text) {
   return {*width, *height};
 }
 
-// The folder the results go into; it must exist.
+// The folder the results go into, made with its parents when missing, as
+// mkdir -p would.
 std::filesystem::path OutputFolder(const std::u16string &text) {
   const std::filesystem::path folder = text.empty() ? std::filesystem::path(".") : TextPath(text);
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error))
-    throw Failure(u"no such folder: " + text);
+  std::filesystem::create_directories(folder, error);
+  if (!error && !std::filesystem::is_directory(folder, error))
+    error = std::make_error_code(std::errc::not_a_directory);
+  if (error)
+    throw Failure(u"cannot create the folder " + text + u": " + ToUtf16(error.message()));
   return folder;
 }
 
@@ -221,9 +225,9 @@ int Run(const std::vector<std::u16string> &arguments, std::string_view programNa
 
   const double factor = ParseHeightFactorOption(commandLine.Value(u"height-factor"));
   const auto [width, height] = ParseSize(commandLine.Value(u"size"));
-  const std::filesystem::path drawing = FileIn(OutputFolder(commandLine.Value(u"o")), "result.dxf");
   const TextList records =
       DecodeTextFileLines(ReadFileBytes(TextPath(commandLine.Value(u"records"))));
+  const std::filesystem::path drawing = FileIn(OutputFolder(commandLine.Value(u"o")), "result.dxf");
   DxfFromLineRecords(records, factor, width, height, drawing);
   console.Err(PathText(drawing) + u"\n");
   return 0;

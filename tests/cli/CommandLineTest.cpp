@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -108,9 +109,36 @@ TEST(PelorixCli, HelpListsTheOptions) {
 TEST(PelorixCli, AFailureHasStatus1) {
   TestFolder folder;
   const Output output = RunCli({u"--records", ToUtf16((folder / "r.txt").string()), u"--size",
-                                u" 3X4 ", u"-o", ToUtf16((folder / "none").string())});
+                                u" 3X4 ", u"-o", ToUtf16((folder / "out").string())});
   EXPECT_EQ(output.status, 1);
-  EXPECT_EQ(output.err, "pelorix-cli: no such folder: " + (folder / "none").string() + "\n");
+  EXPECT_TRUE(output.err.starts_with("pelorix-cli: ")) << output.err;
+  EXPECT_NE(output.err.find("r.txt"), std::string::npos) << output.err;
+  // Nothing was written, so no folder was made for it.
+  EXPECT_FALSE(std::filesystem::exists(folder / "out"));
+}
+
+TEST(PelorixCli, OutputFolderIsMadeWithItsParents) {
+  TestFolder folder;
+  WriteFile(folder / "r.txt", "1: A: (0,0),(10,0),(10,5),(0,5)\r\n");
+  const std::filesystem::path out = folder / "new" / "sub";
+  const Output output = RunCli({u"--records", ToUtf16((folder / "r.txt").string()), u"--size",
+                                u"20x10", u"-o", ToUtf16(out.string())});
+  EXPECT_EQ(output.status, 0) << output.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(out / "result.dxf"));
+}
+
+TEST(PelorixCli, OutputFolderThatCannotBeMadeIsNamed) {
+  TestFolder folder;
+  WriteFile(folder / "r.txt", "1: A: (0,0),(10,0),(10,5),(0,5)\r\n");
+  WriteFile(folder / "file", "");
+  // A folder cannot be made inside a file, for root too.
+  const std::filesystem::path out = folder / "file" / "sub";
+  const Output output = RunCli({u"--records", ToUtf16((folder / "r.txt").string()), u"--size",
+                                u"20x10", u"-o", ToUtf16(out.string())});
+  EXPECT_EQ(output.status, 1);
+  const std::string expected = "pelorix-cli: cannot create the folder " + out.string() + ": ";
+  EXPECT_TRUE(output.err.starts_with(expected)) << output.err;
+  EXPECT_GT(output.err.size(), expected.size() + 1) << "the system's reason is missing";
 }
 
 TEST(CommandLine, ValuesDefaultsAndPositionals) {
