@@ -3,6 +3,7 @@
 // one under the program's size limit rather than Qt's smaller one. Broken and
 // oversized bytes are tried in ClipboardTest.
 #include "Clipboard.h"
+#include "Failure.h"
 #include "PictureFile.h"
 
 #include <QBuffer>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -76,9 +78,19 @@ private slots:
       owner.kill();
       owner.waitForFinished();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(ClipboardHasPicture(), 10000);
+    // The new owner's own type, not merely a picture: a clipboard still
+    // answering for an earlier owner must not be read.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        ClipboardHasPicture() && QGuiApplication::clipboard()->mimeData()->hasFormat(type), 10000);
 
-    const Picture picture = ClipboardPicture();
+    Picture picture;
+    try {
+      picture = ClipboardPicture();
+    } catch (const Failure &failure) {
+      const QStringList offered = QGuiApplication::clipboard()->mimeData()->formats();
+      QFAIL(qPrintable(QStringLiteral("%1 (offered: %2)")
+                           .arg(QString::fromUtf8(failure.what()), offered.join(u", "))));
+    }
     QCOMPARE(QSize(picture.width, picture.height), size);
     QCOMPARE(picture.At(0, 0), Argb(255, 128, 128, 128));
     QCOMPARE(picture.At(picture.width - 1, picture.height - 1), OpaqueRed);
