@@ -7,8 +7,9 @@
 # The root is made with mmdebstrap --variant=minbase and gets only this
 # machine's network set-up (apt sources, name server, local certificate
 # authorities, npm's settings), so a missing install step fails here even when
-# this machine has the package. Only download caches are shared: the .deb
-# files apt fetched and npm's cache, neither of which installs anything.
+# this machine has the package. Only caches are shared: the .deb files apt
+# fetched, npm's cache and /var/cache/pelorix (third-party libraries built by
+# our scripts, keyed by version), none of which installs anything.
 # Whatever happens, the processes started in the root are ended, its mounts
 # undone and the root removed.
 set -euo pipefail
@@ -104,6 +105,11 @@ rm -f "$root/etc/apt/apt.conf.d/docker-clean"
 npm_cache="$HOME/.npm/_cacache"
 mkdir -p "$npm_cache" "$root/root/.npm/_cacache"
 mount --bind "$npm_cache" "$root/root/.npm/_cacache"
+
+# Build outputs of third-party sources that the scripts cache by version
+# outside the clone; a script rebuilds whatever is missing.
+mkdir -p /var/cache/pelorix "$root/var/cache/pelorix"
+mount --bind /var/cache/pelorix "$root/var/cache/pelorix"
 
 git clone --quiet --no-hardlinks "$repo" "$root/root/pelorix"
 git -C "$root/root/pelorix" checkout --quiet --detach "$commit"
