@@ -118,8 +118,20 @@ echo "fresh-machine.sh: set-up took ${setup} s; running $* at ${commit:0:7}"
 
 started=$SECONDS
 status=0
-chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" \
-  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  /bin/bash -c 'cd /root/pelorix && "$@"' fresh-machine "$@" || status=$?
+in_root() {
+  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    /bin/bash -c 'cd /root/pelorix && "$@"' fresh-machine "$@"
+}
+if [ -t 0 ]; then
+  # At a terminal (a shell to look around in, say): Ctrl+C reaches the
+  # command as well.
+  in_root "$@" || status=$?
+else
+  # Waited for in the background, so that a signal to this script runs the
+  # clean-up at once rather than when the command ends.
+  in_root "$@" </dev/null &
+  wait $! || status=$?
+fi
 echo "fresh-machine.sh: set-up took ${setup} s, $* took $((SECONDS - started)) s (exit status $status)"
 exit "$status"
