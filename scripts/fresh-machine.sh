@@ -40,9 +40,14 @@ mounts_in_root() { # deepest first
     sort -r
 }
 
+maker=""
 cleanup() {
   local status=$? signal pids mount
   trap - EXIT INT TERM
+  # mmdebstrap undoes its own mounts when it is ended.
+  if [ -n "$maker" ] && kill -TERM "$maker" 2>/dev/null; then
+    wait "$maker" 2>/dev/null || true
+  fi
   for signal in TERM TERM KILL; do
     pids=$(processes_in_root)
     [ -n "$pids" ] || break
@@ -70,7 +75,12 @@ for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.sources; do
   [ -s "$file" ] && sources+=("$file")
 done
 echo "fresh-machine.sh: making a minimal Debian 12 root in $root"
-mmdebstrap --quiet --variant=minbase bookworm "$root" "${sources[@]}"
+# Waited for in the background, as the command below, so that a signal is
+# handled at once.
+mmdebstrap --quiet --variant=minbase bookworm "$root" "${sources[@]}" </dev/null &
+maker=$!
+wait "$maker"
+maker=""
 
 # This machine's network set-up, which every new machine here has.
 rm -f "$root/etc/apt/sources.list" "$root"/etc/apt/sources.list.d/*
