@@ -44,8 +44,14 @@ maker=""
 cleanup() {
   local status=$? signal pids mount
   trap - EXIT INT TERM
-  # mmdebstrap undoes its own mounts when it is ended.
-  if [ -n "$maker" ] && kill -TERM "$maker" 2>/dev/null; then
+  # mmdebstrap, in a process group of its own, is given ten seconds to end
+  # its steps; the mounts it leaves are undone below.
+  if [ -n "$maker" ] && kill -TERM -- "-$maker" 2>/dev/null; then
+    for _ in $(seq 10); do
+      kill -0 -- "-$maker" 2>/dev/null || break
+      sleep 1
+    done
+    kill -KILL -- "-$maker" 2>/dev/null || true
     wait "$maker" 2>/dev/null || true
   fi
   for signal in TERM TERM KILL; do
@@ -77,7 +83,7 @@ done
 echo "fresh-machine.sh: making a minimal Debian 12 root in $root"
 # Waited for in the background, as the command below, so that a signal is
 # handled at once.
-mmdebstrap --quiet --variant=minbase bookworm "$root" "${sources[@]}" </dev/null &
+setsid mmdebstrap --quiet --variant=minbase bookworm "$root" "${sources[@]}" </dev/null &
 maker=$!
 wait "$maker"
 maker=""
