@@ -36,10 +36,10 @@ public:
 
 private:
   DetectorSettings settings_;
-  // One network for every size: it sets itself up again for each new size,
-  // which costs far less than reading it, and holds the buffers of one size
-  // at a time. (Its converted model leaves OpenCV nothing to fuse into a
-  // layer twice; see convert_models.py.)
+  // One network for every size: fed a new size, it sets itself up again and
+  // drops the buffers of the size before, so that it holds one size's at a
+  // time. (Its converted model leaves OpenCV nothing to fuse into a layer
+  // twice; see convert_models.py.)
   cv::dnn::Net net_;
 };
 
