@@ -17,6 +17,8 @@ one process of `pelorix-cli -o TMP --engine BUILD/bin/liboneocr.so IMAGE...`:
 and prints the peak resident memory (the kernel's maxrss, as `/usr/bin/time
 -v` shows it) of each, their ratio, the seconds per picture, and the growth
 per picture: (peak - the peak of one run on the largest picture) / (N - 1).
+The target: at the largest N, the N sizes peak within 1.3 times the largest
+picture read N times.
 
     memory_bench.py [--build DIR] [--counts 1,10,50,200] [--engine LIBRARY]
 """
@@ -37,6 +39,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SEED = 21
 WIDTHS = (200, 1200)
 HEIGHTS = (120, 800)
+MAX_RATIO = 1.3
 
 
 def snips(build):
@@ -155,7 +158,10 @@ def main():
         print(f"| {count} | {size} | {once:.0f} | {distinct:.0f} | {same:.0f} | "
               f"{distinct / same:.2f} | {growth(distinct, once, count)} / "
               f"{growth(same, once, count)} | {distinct_seconds:.2f} / {same_seconds:.2f} |")
-    print(f"\nload average at the end: {os.getloadavg()[0]:.2f}")
+    count, _, _, distinct, same, _, _ = rows[-1]
+    print(f"\ntarget: {count} sizes within {MAX_RATIO} x the largest read {count} times: "
+          f"{distinct / same:.2f} x, {'met' if distinct <= MAX_RATIO * same else 'not met'}")
+    print(f"load average at the end: {os.getloadavg()[0]:.2f}")
 
 
 if __name__ == "__main__":
