@@ -4,10 +4,16 @@
     convert_models.py ASSETS_DIR OUT_DIR
 
 The detector's Clip nodes take their bounds as inputs, which OpenCV 4.6 refuses:
-they are rewritten with the bounds as attributes. The classifier computes the
+they are rewritten with the bounds as attributes. The Add and BatchNormalization
+after each of the detector's ConvTranspose nodes are folded into its weights and
+bias: OpenCV 4.6 fuses them into the layer itself each time the network is set
+up for a new input size, adding the bias once more each time, so that a network
+fed a second size answered zeros; with nothing left to fuse there, one network
+serves every size. The classifier computes the
 shape of its last Reshape from its input at run time, which OpenCV 4.6 cannot
 follow: its input is fixed to 1x3x48x192 and that shape becomes a constant.
-Nothing else of either model changes. The rewritten detector keeps its opset,
+Nothing else of either model changes; the folded detector's output differs
+from the original's by rounding alone. The rewritten detector keeps its opset,
 in which Clip has no attributes, so ONNX's checker would refuse it; OpenCV reads
 the attributes all the same.
 """
@@ -51,7 +57,58 @@ def drop_unused(graph):
         graph.initializer.remove(init)
 
 
+def fold_into_transposed_convolutions(graph):
+    """Folds the chain of constant Add and BatchNormalization nodes after each
+    ConvTranspose into its weights (C_in x C_out x kH x kW) and bias; returns
+    how many nodes went."""
+    values = constants(graph)
+
+    def only_reader(name):
+        readers = [node for node in graph.node if name in node.input]
+        return readers[0] if len(readers) == 1 else None
+
+    folded = 0
+    for node in [node for node in graph.node if node.op_type == "ConvTranspose"]:
+        if any(attribute.name == "group" and attribute.i != 1 for attribute in node.attribute):
+            continue
+        weights = values[node.input[1]].astype(numpy.float64)
+        outputs = weights.shape[1]
+        bias = (values[node.input[2]].astype(numpy.float64) if len(node.input) > 2
+                else numpy.zeros(outputs))
+        while True:
+            after = only_reader(node.output[0])
+            if after is None:
+                break
+            if (after.op_type == "Add" and after.input[1] in values
+                    and values[after.input[1]].size == outputs):
+                bias = bias + values[after.input[1]].astype(numpy.float64).reshape(-1)
+            elif after.op_type == "BatchNormalization" and all(
+                    name in values for name in after.input[1:5]):
+                epsilon = next((attribute.f for attribute in after.attribute
+                                if attribute.name == "epsilon"), 1e-5)
+                gamma, beta, mean, variance = (values[name].astype(numpy.float64)
+                                               for name in after.input[1:5])
+                scale = gamma / numpy.sqrt(variance + epsilon)
+                weights = weights * scale.reshape(1, -1, 1, 1)
+                bias = (bias - mean) * scale + beta
+            else:
+                break
+            node.output[0] = after.output[0]
+            graph.node.remove(after)
+            folded += 1
+        prefix = node.output[0] + ".folded_"
+        folded_weights = numpy_helper.from_array(weights.astype(numpy.float32), prefix + "w")
+        folded_bias = numpy_helper.from_array(bias.astype(numpy.float32), prefix + "b")
+        graph.initializer.extend([folded_weights, folded_bias])
+        del node.input[1:]
+        node.input.extend([folded_weights.name, folded_bias.name])
+    return folded
+
+
 def convert_detector(model):
+    if fold_into_transposed_convolutions(model.graph) == 0:
+        raise SystemExit("the detector has no ConvTranspose followed by Add or BatchNormalization:"
+                         " not the model expected")
     values = constants(model.graph)
     rewritten = 0
     for node in model.graph.node:

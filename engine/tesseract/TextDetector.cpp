@@ -12,11 +12,8 @@
 namespace OneOcr {
 namespace {
 
-// Pictures are padded up to a multiple of this, so that snips of about the same
-// size share one network; padding costs the network's time, a new network
-// about as much as one run.
+// Pictures are padded up to a multiple of this: the detector was tuned so.
 constexpr int kSizeStep = 128;
-constexpr std::size_t kKeptNets = 4;
 // Small snips are padded further: short columns are found better with room around them.
 constexpr int kSmallestSide = 256;
 
@@ -102,31 +99,11 @@ std::vector<cv::RotatedRect> BoxesFromProbability(const cv::Mat &probability,
 TextDetector::TextDetector(const std::filesystem::path &model, DetectorSettings settings)
     : settings_(settings) {
   std::ifstream in(model, std::ios::binary);
-  model_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    model_.clear();
-  }
-  if (model_.empty()) {
+  std::vector<uchar> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if ((!in.good() && !in.eof()) || bytes.empty()) {
     throw ModelError("Cannot read the text detector " + model.string());
   }
-  // Reading the model once here shows a broken file at once, not at the first run.
-  unused_ = ReadNet(model_);
-}
-
-cv::dnn::Net &TextDetector::NetFor(cv::Size size) {
-  const auto found = std::find_if(nets_.begin(), nets_.end(),
-                                  [&](const auto &entry) { return entry.first == size; });
-  if (found != nets_.end()) {
-    nets_.splice(nets_.begin(), nets_, found);
-    return nets_.front().second;
-  }
-  cv::dnn::Net net = unused_.empty() ? ReadNet(model_) : std::move(unused_);
-  unused_ = cv::dnn::Net();
-  nets_.emplace_front(size, std::move(net));
-  if (nets_.size() > kKeptNets) {
-    nets_.pop_back();
-  }
-  return nets_.front().second;
+  net_ = ReadNet(bytes);
 }
 
 std::vector<cv::RotatedRect> TextDetector::Detect(const cv::Mat &bgr) {
@@ -154,10 +131,8 @@ std::vector<cv::RotatedRect> TextDetector::Detect(const cv::Mat &bgr) {
   const cv::Size padded(PaddedSide(scaled.width), PaddedSide(scaled.height));
   cv::copyMakeBorder(rgb, rgb, 0, padded.height - scaled.height, 0, padded.width - scaled.width,
                      cv::BORDER_CONSTANT, cv::Scalar::all(0));
-  const cv::Mat blob = cv::dnn::blobFromImage(rgb);
-  cv::dnn::Net &net = NetFor(padded);
-  net.setInput(blob);
-  const cv::Mat output = net.forward();
+  net_.setInput(cv::dnn::blobFromImage(rgb));
+  const cv::Mat output = net_.forward();
   // 1 x 1 x H x W: the probability map of the padded picture.
   const cv::Mat map(output.size[2], output.size[3], CV_32F,
                     const_cast<float *>(output.ptr<float>()));

@@ -6,10 +6,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 
-#include <cstddef>
 #include <filesystem>
-#include <list>
-#include <utility>
 #include <vector>
 
 namespace OneOcr {
@@ -38,15 +35,12 @@ public:
   std::vector<cv::RotatedRect> Detect(const cv::Mat &bgr);
 
 private:
-  cv::dnn::Net &NetFor(cv::Size size);
-
-  std::vector<uchar> model_;
   DetectorSettings settings_;
-  // OpenCV 4.6 answers a network fed a second input size with zeros, so each
-  // size has a network of its own; only the last few are kept, so that memory
-  // stays bounded. The network read to check the model serves the first size.
-  std::list<std::pair<cv::Size, cv::dnn::Net>> nets_;
-  cv::dnn::Net unused_;
+  // One network for every size: fed a new size, it sets itself up again and
+  // drops the buffers of the size before, so that it holds one size's at a
+  // time. (Its converted model leaves OpenCV nothing to fuse into a layer
+  // twice; see convert_models.py.)
+  cv::dnn::Net net_;
 };
 
 } // namespace OneOcr
