@@ -7,7 +7,10 @@
 #     right, and most others alike (their arithmetic differs);
 #   - the extended model reads them exactly as the float model does: the
 #     characters added take nothing from the others;
-#   - the training text shares no word with the benchmark's (overlap.py).
+#   - the training text shares no word with the benchmark's (overlap.py);
+#   - lstmtraining continues from the extended model on a few generated
+#     lines for a few iterations, and the result, converted back to integer,
+#     still reads the drawn lines as the integer model does.
 # About half a minute once the tool is built; building it first takes about
 # 5 minutes on 2 cores.
 #
@@ -41,3 +44,25 @@ echo "A: the float model, B: the extended float model"
 
 "$here/make_lines.py" "$work/extended/Japanese.traineddata" "$work/training-lines.tsv" --count 500
 "$here/overlap.py" "$work/training-lines.tsv"
+
+# Training lines in Tesseract's line training files; only a few, as this
+# checks the recipe, not the model.
+mkdir -p "$work/train"
+cut -f2 "$work/training-lines.tsv" | head -n 12 >"$work/train/lines.txt"
+"$here/render_lines.py" "$work/train/lines.txt" "$work/train/lines" --sizes 16,24,32
+"$here/make_lstmf.py" "$work/train/lines" "$work/train/list.txt"
+trained() {
+  if ! lstmtraining --traineddata "$work/extended/Japanese.traineddata" "$@" \
+    >>"$work/train/lstmtraining.log" 2>&1; then
+    tail -n 30 "$work/train/lstmtraining.log"
+    exit 1
+  fi
+}
+trained --continue_from "$work/extended/Japanese.lstm" --train_listfile "$work/train/list.txt" \
+  --model_output "$work/train/smoke" --max_iterations 20 --learning_rate 0.0002 --debug_interval 0
+mkdir -p "$work/trained"
+trained --stop_training --convert_to_int --continue_from "$work/train/smoke_checkpoint" \
+  --model_output "$work/trained/Japanese.traineddata"
+grep "^At iteration" "$work/train/lstmtraining.log" | tail -n 1
+echo "A: the integer model, B: the extended model after 20 training iterations, as integer"
+"$here/compare_models.py" "$work/lines" "$work/int" "$work/trained"
