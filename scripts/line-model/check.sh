@@ -3,15 +3,18 @@
 # (float-model.sh) and checks that
 #   - the extended model lacks none of the drawing characters;
 #   - the float model reads a set of drawn lines (check-lines.txt in four
-#     fonts) as the integer model does: every line the integer model reads
-#     right, and most others alike (their arithmetic differs);
+#     fonts) as the integer model does, but for a few lines where their
+#     arithmetic parts (compare_models.py's tolerance);
+#   - the float model converted back to integer by Tesseract's own
+#     combine_tessdata -c reads them exactly as the original does, so its
+#     weights are the original's;
 #   - the extended model reads them exactly as the float model does: the
 #     characters added take nothing from the others;
 #   - the training text shares no word with the benchmark's (overlap.py);
 #   - lstmtraining continues from the extended model on a few generated
 #     lines for a few iterations, and the result, converted back to integer,
 #     still reads the drawn lines as the integer model does.
-# About half a minute once the tool is built; building it first takes about
+# Under a minute once the tool is built; building it first takes about
 # 5 minutes on 2 cores.
 #
 #   scripts/line-model/check.sh [WORKDIR]   (default: a temporary folder)
@@ -39,6 +42,11 @@ grep -qx "lacks 0 in all" "$work/extended.charset"
 "$here/render_lines.py" "$here/check-lines.txt" "$work/lines"
 echo "A: the integer model, B: the float model"
 "$here/compare_models.py" "$work/lines" "$work/int" "$work/float"
+mkdir -p "$work/back"
+cp "$work/float/Japanese.traineddata" "$work/back/"
+combine_tessdata -c "$work/back/Japanese.traineddata" >/dev/null
+echo "A: the integer model, B: the float model converted back to integer"
+"$here/compare_models.py" --identical "$work/lines" "$work/int" "$work/back"
 echo "A: the float model, B: the extended float model"
 "$here/compare_models.py" --identical "$work/lines" "$work/float" "$work/extended"
 
