@@ -50,7 +50,8 @@ trap 'rm -rf "$work"' EXIT
 started=$(date +%s)
 say "no cache at $prefix: building Tesseract $version's library once (about 5 minutes on 2 cores)"
 
-install_packages cmake ninja-build dpkg-dev patch python3 g++ pkg-config libleptonica-dev >&2
+install_packages cmake ninja-build dpkg-dev xz-utils patch python3 g++ pkg-config \
+  libleptonica-dev >&2
 
 source=$("$repo/scripts/source-package.sh" tesseract "$version" "$work/src")
 for patch in "$here"/patches/*.patch; do
@@ -59,14 +60,18 @@ for patch in "$here"/patches/*.patch; do
 done
 
 # The tools only load, convert and save networks: no legacy engine, no
-# training tools of Tesseract's own, no image formats beyond Leptonica's.
+# training tools of Tesseract's own, no image formats beyond Leptonica's. The
+# cache may serve other machines than the one that built it: no code for this
+# processor alone (Tesseract builds its dot product with -march=native when
+# the compiler takes it).
 log="$work/build.log"
 if ! {
   cmake -S "$source" -B "$work/build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_TRAINING_TOOLS=OFF -DBUILD_TESTS=OFF \
     -DDISABLED_LEGACY_ENGINE=ON -DGRAPHICS_DISABLED=ON -DDISABLE_ARCHIVE=ON -DDISABLE_CURL=ON \
-    -DOPENMP_BUILD=OFF -DENABLE_LTO=OFF -DSW_BUILD=OFF -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON &&
+    -DOPENMP_BUILD=OFF -DENABLE_LTO=OFF -DSW_BUILD=OFF -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON \
+    -DCOMPILER_SUPPORTS_MARCH_NATIVE=OFF &&
     nice -n 19 cmake --build "$work/build" -j2 --target libtesseract
 } >"$log" 2>&1; then
   tail -n 60 "$log" >&2

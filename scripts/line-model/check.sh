@@ -14,8 +14,8 @@
 #   - lstmtraining continues from the extended model on a few generated
 #     lines for a few iterations, and the result, converted back to integer,
 #     still reads the drawn lines as the integer model does.
-# Under a minute once the tool is built; building it first takes about
-# 5 minutes on 2 cores.
+# Under a minute once the tool is built; building it first takes 5 to 8
+# minutes on 2 cores.
 #
 #   scripts/line-model/check.sh [WORKDIR]   (default: a temporary folder)
 set -euo pipefail
