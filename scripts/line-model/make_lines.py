@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+"""Makes the text of synthetic training lines, by class, from the drawing
+vocabulary (vocabulary.py) and from the whole character set.
+
+    make_lines.py MODEL.traineddata OUT.tsv [--count N] [--seed S]
+
+Writes one line a row, "class<TAB>text". The classes:
+  plain       rooms, equipment, pipes and notes, with tags and numbers;
+  dimension   sizes, levels, scales, angles and units;
+  half_kana   half-width katakana words;
+  full_width  tags, numbers and signs written full-width;
+  symbols     marks and circled numbers before or after words and numbers;
+  date        dates in the Western and the Japanese calendar;
+  random      random characters of the model's set and the added ones, so
+              that rare kanji keep their place.
+"""
+
+import argparse
+import random
+
+import vocabulary as v
+from charset_check import model_characters
+from drawing_chars import GROUPS
+
+WORDS = v.ROOMS + v.EQUIPMENT + v.PIPES_DUCTS + v.NOTES + v.TITLE_BLOCK
+
+
+def number(rng):
+    return str(rng.choice([rng.randint(1, 99), rng.randint(100, 9999), rng.randint(10, 50) * 50]))
+
+
+def decimal(rng):
+    return f"{rng.randint(0, 99)}.{rng.randint(0, 9)}"
+
+
+def tag(rng):
+    return f"{rng.choice(v.TAGS)}-{rng.randint(1, 30)}{rng.choice(['', '', 'A', 'B'])}"
+
+
+def dimension(rng):
+    def n():
+        return number(rng)
+
+    return rng.choice([
+        lambda: f"W{n()}×D{n()}×H{n()}", lambda: f"φ{n()}", lambda: f"∅{n()}",
+        lambda: f"{n()}{rng.choice(v.UNITS)}", lambda: f"{decimal(rng)}{rng.choice(v.UNITS)}",
+        lambda: f"±{decimal(rng)}", lambda: f"{rng.randint(1, 90)}°",
+        lambda: f"S=1:{rng.choice([10, 20, 30, 60, 200, 300, 500])}",
+        lambda: f"{rng.choice(['FL', 'GL', 'SL', 'CH', 'EL'])}{rng.choice('+-±')}{n()}",
+        lambda: f"@{n()}", lambda: f"R{rng.randint(2, 60)}", lambda: f"t={rng.randint(1, 40)}",
+        lambda: f"{n()}~{n()}", lambda: f"{rng.randint(1, 9)}/{rng.choice([100, 200, 50])}",
+    ])()
+
+
+def plain(rng):
+    words = rng.sample(WORDS, rng.randint(1, 3))
+    line = rng.choice([" ", "", "・", " "]).join(words)
+    extra = rng.random()
+    if extra < 0.3:
+        line = f"{line} {tag(rng)}"
+    elif extra < 0.5:
+        line = f"{line} {dimension(rng)}"
+    elif extra < 0.6:
+        line = f"{tag(rng)} {line}"
+    return line
+
+
+def half_kana(rng):
+    words = rng.sample(v.HALF_KANA, rng.randint(1, 2))
+    line = rng.choice(["", " ", "･"]).join(words)
+    extra = rng.random()
+    if extra < 0.3:
+        line = f"{line}{rng.randint(1, 12)}"
+    elif extra < 0.5:
+        line = f"{line} {tag(rng)}"
+    elif extra < 0.7:
+        line = f"{rng.choice(WORDS)} {line}"
+    return line
+
+
+def full_width(rng):
+    part = rng.choice([tag, dimension, lambda r: f"({r.randint(1, 9)})", lambda r: number(r)])(rng)
+    if rng.random() < 0.5:
+        return f"{rng.choice(WORDS)} {v.full_width(part)}"
+    return v.full_width(f"{part} {rng.choice([tag, dimension])(rng)}")
+
+
+def symbols(rng):
+    mark = rng.choice(v.SYMBOLS)
+    body = rng.choice([rng.choice(WORDS), dimension(rng), tag(rng), number(rng)])
+    return f"{mark}{rng.choice(['', ' '])}{body}" if rng.random() < 0.7 else f"{body}{mark}"
+
+
+def date(rng):
+    year, month, day = rng.randint(2000, 2035), rng.randint(1, 12), rng.randint(1, 28)
+    era, era_year = ("令和", year - 2018) if year >= 2019 else ("平成", year - 1988)
+    return rng.choice([
+        f"{year}.{month:02d}.{day:02d}", f"{year}/{month}/{day}", f"{year}年{month}月{day}日",
+        f"{era}{era_year}年{month}月{day}日", f"{'R' if era == '令和' else 'H'}{era_year}.{month}.{day}",
+        f"{rng.choice(v.TITLE_BLOCK)} {year}.{month:02d}.{day:02d}",
+    ])
+
+
+def random_chars(rng, charset):
+    return "".join(rng.choice(charset) for _ in range(rng.randint(3, 12)))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("model")
+    parser.add_argument("out")
+    parser.add_argument("--count", type=int, default=1000)
+    parser.add_argument("--seed", type=int, default=1)
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
+    added = [char for chars in GROUPS.values() for char in chars]
+    # The set's own entries that are one printable character: not its special
+    # entries (NULL, Joined, |Broken|), not a space.
+    charset = sorted({c for c in model_characters(args.model) if len(c) == 1 and c.isprintable()
+                      and not c.isspace()} | set(added))
+    classes = {
+        "plain": plain, "dimension": dimension, "half_kana": half_kana,
+        "full_width": full_width, "symbols": symbols, "date": date,
+        "random": lambda r: random_chars(r, charset),
+    }
+    # Plain lines most, as drawings hold most; each other class a fair share.
+    weights = {"plain": 4, "dimension": 2, "half_kana": 2, "full_width": 2, "symbols": 2,
+               "date": 1, "random": 2}
+    names = list(classes)
+    with open(args.out, "w", encoding="utf-8") as out:
+        for _ in range(args.count):
+            name = rng.choices(names, [weights[n] for n in names])[0]
+            out.write(f"{name}\t{classes[name](rng)}\n")
+    print(f"{args.count} lines written to {args.out}")
+
+
+if __name__ == "__main__":
+    main()
