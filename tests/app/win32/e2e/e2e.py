@@ -13,9 +13,11 @@ beside it. Several scenarios run one after another in one Wine session:
   dialog    a path typed into the open dialog and Enter: a run;
   closing   Pelorix.ini gets the window's new place and keeps a foreign
             section;
-  no engine no oneocr.dll in the program folder, one in the current folder
-            and one on PATH: the error box says "Failed to load oneocr.dll.",
-            neither is loaded, and the window goes on with its buttons back.
+  no engine neither engine in the program folder, both in the current folder
+            and on PATH: with Engine=oneocr the error box says "Failed to
+            load oneocr.dll.", without a setting (auto, no oneocr.dll beside
+            the program) "Failed to load pelorix-ocr.dll."; none is loaded,
+            and the window goes on with its buttons back.
 
 Usage: e2e.py --program PELORIX_EXE --engine ONEOCR_DLL --probe WINDOW_TEXT_EXE
               --work FOLDER [--screenshot PNG]
@@ -271,15 +273,16 @@ def closing(desktop, program, process, window):
 # --- Session without the engine ---------------------------------------------------
 
 
-def no_engine(desktop, program, engine, work):
-    # A planted oneocr.dll in the current folder and one on PATH: neither may
-    # be loaded, or a run would write result.txt beside the program.
+def no_engine(desktop, program, engine, work, library):
+    # Engines planted in the current folder and on PATH, under both names:
+    # none may be loaded, or a run would write echo.json beside it.
     current = os.path.join(work, 'current folder')
     on_path = os.path.join(work, 'on path')
     for folder in (current, on_path):
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
         install_engine(folder, engine, os.path.join(folder, 'echo.json'))
+        shutil.copy2(engine, os.path.join(folder, 'pelorix-ocr.dll'))
     picture = os.path.join(work, 'scan.png')
     make_picture(picture, 120, 50)
 
@@ -288,7 +291,7 @@ def no_engine(desktop, program, engine, work):
     window = desktop.wait_window('^%s$' % re.escape(CAPTION), 30)
     before = desktop.wait_state('the window', CAPTION, lambda s: s.controls)
     desktop.drop(window, 200, 250, picture)
-    answer_box(desktop, 'Failed to load oneocr.dll.')
+    answer_box(desktop, 'Failed to load %s.' % library)
 
     state = desktop.state(CAPTION)
     check(state is not None and process.poll() is None, 'the window did not go on')
@@ -304,7 +307,7 @@ def no_engine(desktop, program, engine, work):
     desktop.activate(window)
     desktop.key('alt+F4')
     wait_for('the program to end', lambda: process.poll() is not None)
-    log('no engine: "Failed to load oneocr.dll.", none loaded from the current folder or PATH')
+    log('no engine: "Failed to load %s.", none loaded from the current folder or PATH' % library)
 
 
 def main():
@@ -330,8 +333,11 @@ def main():
             open_dialog(desktop, program, window, work)
             closing(desktop, program, process, window)
 
-            bare = Program(os.path.join(work, 'program without engine'), options.program)
-            no_engine(desktop, bare, options.engine, work)
+            for setting, library in (('[OCR]\r\nEngine=oneocr\r\n', 'oneocr.dll'),
+                                     ('', 'pelorix-ocr.dll')):
+                bare = Program(os.path.join(work, 'program without engine'), options.program,
+                               settings=setting)
+                no_engine(desktop, bare, options.engine, work, library)
     except Skip as reason:
         log('SKIPPED: %s' % reason)
         return SKIP
