@@ -11,7 +11,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
 #include <cmath>
 #include <future>
@@ -427,13 +426,6 @@ void ReadAll(std::vector<Attempt> &attempts, const std::string &dataFolder, int 
 }
 
 std::vector<Attempt>::iterator Surest(std::vector<Attempt> &attempts) {
-  for (const Attempt &a : attempts) {
-    std::string t;
-    for (const auto &g : a.reading.glyphs) t += g.text;
-    unsigned long h = 0;
-    for (int y = 0; y < a.grey.rows; ++y) for (int x = 0; x < a.grey.cols; ++x) h = h * 31 + a.grey.at<unsigned char>(y, x);
-    fprintf(stderr, "DBG col=%d up=%d laid=%d conf=%.4f grey=%dx%d h=%lx text=%s\n", a.column, a.uprightCell, a.laidOut, a.reading.confidence, a.grey.cols, a.grey.rows, h, t.c_str());
-  }
   std::size_t turnedGlyphs = 0;
   std::size_t uprightGlyphs = 0;
   std::size_t laidOutGlyphs = 0;
