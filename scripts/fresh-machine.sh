@@ -7,8 +7,9 @@
 # The root is made with mmdebstrap --variant=minbase and gets only this
 # machine's network set-up (apt sources, name server, local certificate
 # authorities, npm's settings), so a missing install step fails here even when
-# this machine has the package. Only download caches are shared: the .deb
-# files apt fetched and npm's cache, neither of which installs anything.
+# this machine has the package. Only caches are shared: the .deb files apt
+# fetched, npm's cache and /var/cache/pelorix (third-party libraries built by
+# our scripts, keyed by version), none of which installs anything.
 # Whatever happens, the processes started in the root are ended, its mounts
 # undone and the root removed.
 set -euo pipefail
@@ -39,9 +40,20 @@ mounts_in_root() { # deepest first
     sort -r
 }
 
+maker=""
 cleanup() {
   local status=$? signal pids mount
   trap - EXIT INT TERM
+  # mmdebstrap, in a process group of its own, is given ten seconds to end
+  # its steps; the mounts it leaves are undone below.
+  if [ -n "$maker" ] && kill -TERM -- "-$maker" 2>/dev/null; then
+    for _ in $(seq 10); do
+      kill -0 -- "-$maker" 2>/dev/null || break
+      sleep 1
+    done
+    kill -KILL -- "-$maker" 2>/dev/null || true
+    wait "$maker" 2>/dev/null || true
+  fi
   for signal in TERM TERM KILL; do
     pids=$(processes_in_root)
     [ -n "$pids" ] || break
@@ -69,7 +81,12 @@ for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.sources; do
   [ -s "$file" ] && sources+=("$file")
 done
 echo "fresh-machine.sh: making a minimal Debian 12 root in $root"
-mmdebstrap --quiet --variant=minbase bookworm "$root" "${sources[@]}"
+# Waited for in the background, as the command below, so that a signal is
+# handled at once.
+setsid mmdebstrap --quiet --variant=minbase bookworm "$root" "${sources[@]}" </dev/null &
+maker=$!
+wait "$maker"
+maker=""
 
 # This machine's network set-up, which every new machine here has.
 rm -f "$root/etc/apt/sources.list" "$root"/etc/apt/sources.list.d/*
@@ -105,6 +122,11 @@ npm_cache="$HOME/.npm/_cacache"
 mkdir -p "$npm_cache" "$root/root/.npm/_cacache"
 mount --bind "$npm_cache" "$root/root/.npm/_cacache"
 
+# Build outputs of third-party sources that the scripts cache by version
+# outside the clone; a script rebuilds whatever is missing.
+mkdir -p /var/cache/pelorix "$root/var/cache/pelorix"
+mount --bind /var/cache/pelorix "$root/var/cache/pelorix"
+
 git clone --quiet --no-hardlinks "$repo" "$root/root/pelorix"
 git -C "$root/root/pelorix" checkout --quiet --detach "$commit"
 setup=$((SECONDS - started))
@@ -112,8 +134,20 @@ echo "fresh-machine.sh: set-up took ${setup} s; running $* at ${commit:0:7}"
 
 started=$SECONDS
 status=0
-chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" \
-  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  /bin/bash -c 'cd /root/pelorix && "$@"' fresh-machine "$@" || status=$?
+in_root() {
+  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    /bin/bash -c 'cd /root/pelorix && "$@"' fresh-machine "$@"
+}
+if [ -t 0 ]; then
+  # At a terminal (a shell to look around in, say): Ctrl+C reaches the
+  # command as well.
+  in_root "$@" || status=$?
+else
+  # Waited for in the background, so that a signal to this script runs the
+  # clean-up at once rather than when the command ends.
+  in_root "$@" </dev/null &
+  wait $! || status=$?
+fi
 echo "fresh-machine.sh: set-up took ${setup} s, $* took $((SECONDS - started)) s (exit status $status)"
 exit "$status"

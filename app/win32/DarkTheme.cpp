@@ -45,17 +45,16 @@ void DarkTheme::DrawButton(const DRAWITEMSTRUCT &item) const {
   }
 
   const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
-  const HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
+  const SelectedObject selected(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, disabled ? DisabledText : Text);
   const std::wstring caption = Wide(WindowText(item.hwndItem));
   rect = item.rcItem;
   if (pressed)
     OffsetRect(&rect, 1, 1);
+  const UINT cues = (item.itemState & ODS_NOACCEL) != 0 ? DT_HIDEPREFIX : 0;
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect,
-            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  if (previousFont)
-    SelectObject(dc, previousFont);
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | cues);
 }
 
 void DarkTheme::UseDarkTitleBar(HWND window) {

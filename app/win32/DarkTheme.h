@@ -21,12 +21,14 @@ public:
   static constexpr COLORREF FocusBorder = RGB(0, 120, 215);
 
   HBRUSH WindowBrush() const { return window_.get(); }
+  HBRUSH FieldBrush() const { return field_.get(); }
 
   // WM_CTLCOLOREDIT: the edits and the memo.
   HBRUSH ColourField(HDC dc) const;
   // WM_CTLCOLORSTATIC: the labels on the window's background.
   HBRUSH ColourLabel(HDC dc) const;
-  // WM_DRAWITEM of an owner-drawn push button.
+  // WM_DRAWITEM of an owner-drawn push button. An ampersand in its caption
+  // underlines the next character, its mnemonic, when keyboard cues are shown.
   void DrawButton(const DRAWITEMSTRUCT &item) const;
 
   // The title bar of a top-level window.

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "DarkMessageBox.h"
 #include "Form105Design.h"
 #include "WideText.h"
 
@@ -12,15 +13,15 @@ namespace {
 class SystemDialogBoxes final : public Form105Dialogs {
 public:
   void Notice(HWND owner, std::u16string_view caption, std::u16string_view text) override {
-    Box(owner, caption, text, MB_OK);
+    DarkMessageBox(owner, MessageBoxKind::Notice, caption, text);
   }
 
   bool Question(HWND owner, std::u16string_view caption, std::u16string_view text) override {
-    return Box(owner, caption, text, MB_ICONQUESTION | MB_YESNO) == IDYES;
+    return DarkMessageBox(owner, MessageBoxKind::Question, caption, text) == MessageBoxAnswer::Yes;
   }
 
   void Error(HWND owner, std::u16string_view caption, std::u16string_view text) override {
-    Box(owner, caption, text, MB_OK | MB_ICONERROR);
+    DarkMessageBox(owner, MessageBoxKind::Error, caption, text);
   }
 
   std::optional<std::u16string> OpenPicture(HWND owner) override {
@@ -47,11 +48,6 @@ public:
     if (!GetOpenFileNameW(&dialog))
       return std::nullopt;
     return Utf16(file.data());
-  }
-
-private:
-  static int Box(HWND owner, std::u16string_view caption, std::u16string_view text, UINT type) {
-    return MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), type);
   }
 };
 

@@ -23,5 +23,6 @@ public:
   virtual std::optional<std::u16string> OpenPicture(HWND owner) = 0;
 };
 
-// MessageBoxW and GetOpenFileNameW.
+// The program's dark message boxes and the system's open dialog
+// (GetOpenFileNameW).
 std::unique_ptr<Form105Dialogs> SystemDialogs();

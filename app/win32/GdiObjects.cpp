@@ -8,3 +8,8 @@ UniqueBrush SolidBrush(COLORREF colour) {
     ThrowSystemFailure("CreateSolidBrush");
   return brush;
 }
+
+WindowDc::WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {
+  if (!dc_)
+    ThrowSystemFailure("GetDC");
+}

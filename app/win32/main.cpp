@@ -1,4 +1,5 @@
 // Pelorix.exe: the window on the Win32 API.
+#include "DarkMessageBox.h"
 #include "Dialogs.h"
 #include "Failure.h"
 #include "FileManager.h"
@@ -56,8 +57,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
     // The window could not be made; nothing else can report it.
     const std::u16string title =
         ApplicationTitle(Platform::ExecutablePath().filename().u16string());
-    MessageBoxW(nullptr, Wide(FailureText(std::current_exception())).c_str(), Wide(title).c_str(),
-                MB_OK | MB_ICONERROR);
+    const std::u16string text = FailureText(std::current_exception());
+    try {
+      DarkMessageBox(nullptr, MessageBoxKind::Error, title, text);
+    } catch (...) {
+      // What kept the window from being made can keep our box away too; the
+      // system's box needs less.
+      MessageBoxW(nullptr, Wide(text).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
+    }
     return 1;
   }
 }

@@ -77,7 +77,8 @@ class RecordsToDrawing(unittest.TestCase):
             ("--records", os.path.join(self.path, "missing.txt"), "--size", "10x10", "-o", self.path),
             ("--records", records, "--size", "10by10", "-o", self.path),
             ("--records", records, "--size", "10x10", "--height-factor", "0,8", "-o", self.path),
-            ("--records", records, "--size", "10x10", "-o", os.path.join(self.path, "none")),
+            # A folder that cannot be made: one inside a file.
+            ("--records", records, "--size", "10x10", "-o", os.path.join(records, "sub")),
             ("--records", records),
         ]
         for args in cases:

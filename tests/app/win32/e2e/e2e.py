@@ -6,9 +6,12 @@ beside it. Several scenarios run one after another in one Wine session:
   start-up  the window appears with its caption, clamped onto the screen
             from Left=-50 and Top=-10 in Pelorix.ini; a click on the bare
             surface asks for the clipboard's picture, one on a label does not;
+            Esc closes that notice;
   paste     a BMP on the X11 clipboard, Ctrl+V in the height factor field, a
-            snapshot in Screenshots, Yes to the question; result.txt holds
-            the engine's records as code page 932 bytes, result.dxf is whole;
+            snapshot in Screenshots, the question box dark as the window (its
+            picture is left in the work folder), Yes to it with Enter;
+            result.txt holds the engine's records as code page 932 bytes,
+            result.dxf is whole;
   drop      a PNG with a Japanese name dragged onto the window (XDND): a run;
   dialog    a path typed into the open dialog and Enter: a run;
   closing   Pelorix.ini gets the window's new place and keeps a foreign
@@ -147,6 +150,18 @@ def main_window_state(desktop):
     return desktop.state(CAPTION)
 
 
+def check_dark(desktop, box, path):
+    """The box as the screen shows it, below the window manager's title bar, is
+    mostly dark, as the window is; the system's light box is mostly white."""
+    time.sleep(0.5)  # for the box to be painted
+    left, top, width, height = desktop.on_screen(box)
+    desktop.screenshot(path, (left, top, left + width, top + height))
+    mean = float(subprocess.run(['convert', path, '-colorspace', 'Gray', '-format',
+                                 '%[fx:mean]', 'info:'], capture_output=True, text=True,
+                                check=True).stdout)
+    check(mean < 0.3, 'the box is light: mean brightness %.2f of 1 (%s)' % (mean, path))
+
+
 def answer_box(desktop, expected_text, key='Return'):
     """Waits for the box, checks its text, and answers it with the key."""
     box = desktop.wait_window('^%s$' % BOX)
@@ -180,8 +195,9 @@ def start_up(desktop, program):
     time.sleep(0.7)
     check(not desktop.find('^%s$' % BOX), 'a click on a label started a capture')
     desktop.click(window, 395, 25)
-    answer_box(desktop, '画像がありません。Snipping Toolで切り取ってください。')
-    log('start-up: a click on the bare surface asked the clipboard for a picture')
+    answer_box(desktop, '画像がありません。Snipping Toolで切り取ってください。', 'Escape')
+    log('start-up: a click on the bare surface asked the clipboard for a picture; Esc closed '
+        'the notice')
     return process, window
 
 
@@ -207,6 +223,7 @@ def paste(desktop, program, window, work, screenshot):
           'Edit1 shows %r, not the snapshot' % state.by_id(EDIT1).text)
     check(state.by_id(EDIT3).text == '0.8', 'Ctrl+V pasted text into Edit3')
     desktop.wait_state('the question', BOX, lambda s: 'OCR を実行しますか？' in s.texts())
+    check_dark(desktop, box, os.path.join(work, 'question-box.png'))
     desktop.activate(box)
     desktop.key('Return')
     program.wait_results()
@@ -216,7 +233,7 @@ def paste(desktop, program, window, work, screenshot):
           'the memo does not list the records: %r' % state.by_id(MEMO1).text[:80])
     check(state.by_id(EDIT2).text == 'CAD 上に表示できない文字が含まれている行= 3',
           'the status line reads %r' % state.by_id(EDIT2).text)
-    log('paste: snapshot saved, question answered, records and drawing written')
+    log('paste: snapshot saved, the dark question answered, records and drawing written')
     if screenshot:
         # The pointer away from the window, and time for the screen to show it.
         desktop.run(['xdotool', 'mousemove', '--sync', '1270', '790'])

@@ -200,6 +200,17 @@ class WineDesktop:
             values[name] = value
         return tuple(int(values[name]) for name in ('X', 'Y', 'WIDTH', 'HEIGHT'))
 
+    def on_screen(self, window):
+        """The window's area on the screen as X has it, below any title bar the
+        window manager adds: x, y, width, height. (xdotool's geometry counts
+        the title bar in twice.)"""
+        values = {}
+        for line in self.run(['xwininfo', '-id', window]).splitlines():
+            name, _, value = line.strip().partition(':')
+            values[name] = value.strip()
+        return tuple(int(values[name]) for name in ('Absolute upper-left X',
+                                                    'Absolute upper-left Y', 'Width', 'Height'))
+
     # --- Input ------------------------------------------------------------------
 
     def put_on_clipboard(self, path, mime):
