@@ -246,9 +246,11 @@ for package in "${order[@]}"; do
   echo "$package ${versions[$package]}"
 done >"$work/prefix/VERSIONS"
 echo "mingw-w64 g++ $compiler" >>"$work/prefix/VERSIONS"
-# The packages' CMake files may name the folder they were installed into; they
-# name the cache instead once it is moved there.
-grep -rlF "$work/prefix" "$work/prefix" | while read -r file; do
+# The packages' CMake and pkg-config files may name the folder they were
+# installed into; they name the cache instead once it is moved there. Text
+# files only: OpenCV's libraries hold the folder's name in their build
+# information too, and an archive whose member grew or shrank is broken.
+grep -rlIF "$work/prefix" "$work/prefix" | while read -r file; do
   sed -i "s|$work/prefix|$prefix|g" "$file"
 done
 mv -T "$work/prefix" "$prefix"
