@@ -29,7 +29,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, 'tests', 'app', 'win32', 'e2e'))
 
-from wine_desktop import SKIP, Failed, Skip, WineDesktop, require_tools, wait_for, windows_path  # noqa: E402
+from wine_desktop import WineDesktop, check, log, outcome, wait_for, windows_path  # noqa: E402
 
 CAPTION = 'Pelorix Ver.2.21'
 BOX = 'Pelorix'
@@ -38,15 +38,6 @@ FIXTURE = os.path.join(SOURCE, 'tests', 'engine', 'fixtures', 'light')
 # Reading the first snip loads the models, which takes its time under Wine on
 # a busy machine.
 RUN_SECONDS = 180
-
-
-def log(message):
-    print(message, flush=True)
-
-
-def check(condition, message):
-    if not condition:
-        raise Failed(message)
 
 
 def truth():
@@ -156,9 +147,8 @@ def main():
     for name in ('zip', 'probe', 'work'):
         parser.add_argument('--' + name, required=True)
     options = parser.parse_args()
-    started = time.monotonic()
-    try:
-        require_tools()
+
+    def scenarios():
         work = os.path.abspath(options.work)
         source = os.path.join(SOURCE, 'tests', 'app', 'win32', 'e2e', 'xdnd_drop.c')
         with WineDesktop(work, options.probe, source) as desktop:
@@ -167,14 +157,7 @@ def main():
             shutil.copy2(FIXTURE + '.png', snip)
             cli(desktop, program, work, snip)
             paste(desktop, program, work, snip)
-    except Skip as reason:
-        log('SKIPPED: %s' % reason)
-        return SKIP
-    except Failed as reason:
-        log('FAILED: %s' % reason)
-        return 1
-    log('PASSED in %.1f s' % (time.monotonic() - started))
-    return 0
+    return outcome(scenarios)
 
 
 if __name__ == '__main__':

@@ -36,8 +36,7 @@ import subprocess
 import sys
 import time
 
-from wine_desktop import (FONT, SKIP, Failed, Skip, WineDesktop, require_tools, wait_for,
-                          windows_path)
+from wine_desktop import FONT, WineDesktop, check, log, outcome, wait_for, windows_path
 
 CAPTION = 'Pelorix Ver.2.21'
 # The notices, the question and the error box.
@@ -54,15 +53,6 @@ LINES = [('図面番号 A-102 配管平面図', [8, 8, 208, 8, 208, 32, 8, 32]),
 RECORDS = ('1: 図面番号 A-102 配管平面図: (8,8),(208,8),(208,32),(8,32)\r\n'
            '2: Ω 25m3/h: (9,38),(88,39),(88,62),(8,62)\r\n')
 MODEL_KEY = 'e2e-model-key-0123456789abcdef01'
-
-
-def log(message):
-    print(message, flush=True)
-
-
-def check(condition, message):
-    if not condition:
-        raise Failed(message)
 
 
 def make_picture(path, width, height):
@@ -333,9 +323,9 @@ def main():
         parser.add_argument('--' + name, required=True)
     parser.add_argument('--screenshot')
     options = parser.parse_args()
-    started = time.monotonic()
-    try:
-        require_tools()
+
+    def scenarios():
+        started = time.monotonic()
         work = os.path.abspath(options.work)
         source = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'xdnd_drop.c')
         with WineDesktop(work, options.probe, source) as desktop:
@@ -355,14 +345,7 @@ def main():
                 bare = Program(os.path.join(work, 'program without engine'), options.program,
                                settings=setting)
                 no_engine(desktop, bare, options.engine, work, library)
-    except Skip as reason:
-        log('SKIPPED: %s' % reason)
-        return SKIP
-    except Failed as reason:
-        log('FAILED: %s' % reason)
-        return 1
-    log('PASSED in %.1f s' % (time.monotonic() - started))
-    return 0
+    return outcome(scenarios)
 
 
 if __name__ == '__main__':
