@@ -7,7 +7,7 @@ Xvfb with openbox, in the Japanese locale (code page 932):
          holds the snip's lines;
   paste  Pelorix.exe gets the same snip from the X11 clipboard with Ctrl+V,
          Yes to the question: result.txt holds the lines, and the memo shows
-         them.
+         them; the window is saved as "after the paste.png" in the work folder.
 
 The snip is the engine's fixture light.png; its lines must be read with at
 most one character in three wrong in each, one in five over the snip, as the
@@ -135,8 +135,10 @@ def paste(desktop, program, work, snip):
     memo = state.by_id(MEMO1).text
     check(memo.startswith('1: ') and texts[0] in memo, 'the memo does not list the records: %r'
           % memo[:120])
-    log('paste: Ctrl+V, Yes, and result.txt holds the snip (%.1f s with the models loading)'
-        % seconds)
+    shot = os.path.join(work, 'after the paste.png')
+    desktop.screenshot(shot, (state.left, state.top, state.right, state.bottom))
+    log('paste: Ctrl+V, Yes, and result.txt holds the snip (%.1f s with the models loading); '
+        'the window: %s' % (seconds, shot))
     desktop.activate(window)
     desktop.key('alt+F4')
     wait_for('the program to end', lambda: process.poll() is not None)
