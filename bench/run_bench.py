@@ -8,6 +8,10 @@ each as a whole process:
   - before:    the same with the engine library built from the commit before
                the detector came in (bench/build_old_engine.sh);
   - tesseract: `tesseract IMAGE OUT -l jpn+eng txt tsv`;
+  - windows:   with --windows BUILD_WIN, the Windows build of the same engine:
+               `wine BUILD_WIN/bin/pelorix-cli.exe -o TMP --engine
+               BUILD_WIN/bin/pelorix-ocr.dll IMAGE` in the Japanese locale,
+               its records read from the result.txt it writes;
 and prints, per half, per engine and per kind of snip:
   CER      character error rate: edit distance of each true line to the text
            of the lines found over it, plus every character found where no
@@ -29,11 +33,13 @@ and prints, per half, per engine and per kind of snip:
 and checks the targets on each half: CER at most 0.10 and at most 0.5 times
 the old engine's, recall at least 0.97, direction at least 0.99, median time
 at most 0.35 times plain Tesseract's (ours warm against tesseract's whole
-process, the cold ratio shown beside it), and no kind with a higher CER than
-the old engine's.
+process, the cold ratio shown beside it), no kind with a higher CER than
+the old engine's, and with --windows a CER of the Windows build within 0.01
+of ours (same code, same models).
 
-    run_bench.py [--build DIR] [--before LIBRARY] [--halves tune,heldout]
-                 [--kinds K,...] [--per-kind N] [--skip ENGINE,...] [--show]
+    run_bench.py [--build DIR] [--before LIBRARY] [--windows BUILD_WIN]
+                 [--halves tune,heldout] [--kinds K,...] [--per-kind N]
+                 [--skip ENGINE,...] [--show]
 """
 
 import argparse
@@ -128,6 +134,35 @@ def run_pelorix(command, image):
     return parse_records(done.stdout), seconds
 
 
+def windows_path(path):
+    """A Linux path as Wine's Windows programs see it, on drive Z:."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def wine_environment(build_win):
+    """Wine in the Japanese locale (ANSI code page 932), in a prefix of its own."""
+    env = dict(os.environ, LC_ALL="ja_JP.UTF-8", WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=",
+               WINEPREFIX=os.path.join(build_win, "bench-wineprefix"))
+    env.pop("DISPLAY", None)
+    return env
+
+
+def run_windows(command, image, env, workdir):
+    """The Windows program writes code page 932 to a pipe; its result.txt is
+    read instead, in the same code page."""
+    outdir = tempfile.mkdtemp(dir=workdir)
+    start = time.perf_counter()
+    done = subprocess.run(command(outdir, [image]), capture_output=True, env=env)
+    seconds = time.perf_counter() - start
+    if done.returncode != 0:
+        print(f"  {os.path.basename(image)}: exit {done.returncode}: "
+              f"{done.stderr.decode('cp932', 'replace').strip()[:200]}", file=sys.stderr)
+        return [], seconds
+    with open(os.path.join(outdir, "result.txt"), encoding="cp932", errors="replace") as records:
+        return parse_records(records.read()), seconds
+
+
 def run_tesseract(image, workdir):
     base = os.path.join(workdir, "out")
     done, seconds = run_timed(["tesseract", image, base, "-l", "jpn+eng", "txt", "tsv"])
@@ -204,7 +239,7 @@ def figures(rows):
             statistics.median(row[5] for row in rows))
 
 
-ENGINES = ["ours", "before", "tesseract"]
+ENGINES = ["ours", "before", "windows", "tesseract"]
 
 
 def kind_table(results, warm):
@@ -247,6 +282,10 @@ def targets(results, warm):
         worse = [kind for kind in results["ours"]
                  if figures(results["ours"][kind])[0] > figures(results["before"][kind])[0]]
         checks.append(("no kind worse than before", ", ".join(worse) or "none worse", not worse))
+    if "windows" in results:
+        windows = figures([row for rows in results["windows"].values() for row in rows])[0]
+        checks.append(("Windows CER within 0.01 of ours", f"{windows:.3f} / {cer:.3f}",
+                       abs(windows - cer) <= 0.01))
     if "tesseract" in results:
         theirs = figures([row for rows in results["tesseract"].values() for row in rows])[3]
         checks.append(("time <= 0.35 x tesseract (ours warm)",
@@ -285,16 +324,17 @@ def load_snips(snips_dir, seed, args):
 HALVES = {"tune": 1, "heldout": 2}
 
 
-def warm_times(command, snips, snips_dir, workdir):
+def warm_times(command, snips, snips_dir, workdir, env=None):
     """Seconds per snip, kind by kind, inside one process that recognises all
-    of them: the spacing of the drawings it writes (STEM.dxf, one per snip)."""
+    of them: the spacing of the drawings it writes (STEM.dxf, one per snip).
+    command(outdir, images) is the whole command line."""
     outdir = tempfile.mkdtemp(dir=workdir)
     first = os.path.join(snips_dir, snips[0]["image"])
     warmup = os.path.join(outdir, "warmup.png")
     with open(first, "rb") as source, open(warmup, "wb") as target:
         target.write(source.read())
     images = [warmup] + [os.path.join(snips_dir, snip["image"]) for snip in snips]
-    subprocess.run(command[:1] + ["-o", outdir] + command[3:] + images, capture_output=True)
+    subprocess.run(command(outdir, images), capture_output=True, env=env)
     stamps = []
     for image in images:
         drawing = os.path.join(outdir, os.path.splitext(os.path.basename(image))[0] + ".dxf")
@@ -313,6 +353,8 @@ def main():
     parser.add_argument("--before", default=os.path.join(HERE, "..", ".cache", "old-engine",
                                                          "build", "bin", "liboneocr.so"),
                         help="the old engine library (default: bench/build_old_engine.sh's)")
+    parser.add_argument("--windows", help="the Windows build folder (scripts/windows-tests.sh's "
+                        "build-win) whose pelorix-cli.exe and pelorix-ocr.dll to run under Wine")
     parser.add_argument("--halves", default="tune,heldout", help="which halves to run")
     parser.add_argument("--show", action="store_true", help="print every snip's lines")
     parser.add_argument("--skip", default="", help="engines not to run, e.g. before,tesseract")
@@ -323,11 +365,23 @@ def main():
     build = os.path.abspath(args.build)
     cli = os.path.join(build, "bin", "pelorix-cli")
     skipped = set(filter(None, args.skip.split(",")))
+    if not args.windows:
+        skipped.add("windows")
     if "before" not in skipped and not os.path.exists(args.before):
         sys.exit(f"No old engine at {args.before}: run bench/build_old_engine.sh, or --skip before")
     print(f"Command: {' '.join([os.path.basename(sys.argv[0])] + sys.argv[1:])}")
     print(f"ours:      {cli} -o TMP --engine {os.path.join(build, 'bin', 'liboneocr.so')} IMAGE")
     print(f"before:    {cli} -o TMP --engine {os.path.abspath(args.before)} IMAGE")
+    if args.windows:
+        build_win = os.path.abspath(args.windows)
+        cli_exe = os.path.join(build_win, "bin", "pelorix-cli.exe")
+        engine_dll = os.path.join(build_win, "bin", "pelorix-ocr.dll")
+        for needed in (cli_exe, engine_dll):
+            if not os.path.exists(needed):
+                sys.exit(f"No {needed}: build the Windows tree with the engine "
+                         "(scripts/windows-tests.sh)")
+        env = wine_environment(build_win)
+        print(f"windows:   wine {cli_exe} -o TMP --engine {engine_dll} IMAGE")
     print("tesseract: tesseract IMAGE OUT -l jpn+eng txt tsv")
     print(f"load average at the start: {os.getloadavg()[0]:.2f}")
 
@@ -337,12 +391,22 @@ def main():
             commands = {"ours": [cli, "-o", workdir, "--engine",
                                  os.path.join(build, "bin", "liboneocr.so")],
                         "before": [cli, "-o", workdir, "--engine", os.path.abspath(args.before)]}
+            # The whole command line of one process that reads the images into outdir.
+            many = {name: (lambda outdir, images, command=command:
+                           command[:1] + ["-o", outdir] + command[3:] + images)
+                    for name, command in commands.items()}
+            if args.windows:
+                many["windows"] = lambda outdir, images: (
+                    ["wine", cli_exe, "-o", windows_path(outdir), "--engine",
+                     windows_path(engine_dll)] + [windows_path(image) for image in images])
             results = {name: {} for name in ENGINES if name not in skipped}
             for snip in snips:
                 image = os.path.join(build, "bench-snips", half, snip["image"])
                 for name in results:
                     if name == "tesseract":
                         found, seconds = run_tesseract(image, workdir)
+                    elif name == "windows":
+                        found, seconds = run_windows(many["windows"], image, env, workdir)
                     else:
                         found, seconds = run_pelorix(commands[name], image)
                     misread = []
@@ -355,9 +419,10 @@ def main():
                             print(f"    {line['text']}  {line['box']}")
                         for want, text in misread:
                             print(f"  ! {want}  =>  {text}")
-            warm = {name: warm_times(commands[name], snips,
-                                     os.path.join(build, "bench-snips", half), workdir)
-                    for name in ("ours", "before") if name in results}
+            warm = {name: warm_times(many[name], snips,
+                                     os.path.join(build, "bench-snips", half), workdir,
+                                     env if name == "windows" else None)
+                    for name in ("ours", "before", "windows") if name in results}
             print(f"\n## {half} half (seed {HALVES[half]}): {len(snips)} snips\n")
             print(kind_table(results, warm))
             print()

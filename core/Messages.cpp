@@ -38,6 +38,12 @@ std::u16string RecognitionFailed(std::int64_t code, std::u16string_view modelFil
          u"\" とモデルキー (設定ファイルの [OCR] ModelKey) を確認してください。";
 }
 
+std::u16string EngineInUse(bool snippingTool, std::u16string_view libraryFile) {
+  return std::u16string(u"文字認識エンジン: ") +
+         (snippingTool ? u"Snipping Tool" : u"Pelorix 内蔵") + u" (" + std::u16string(libraryFile) +
+         u")";
+}
+
 std::u16string_view CreatingPipeline() {
   return u"OcrPipeline を作成中 ...";
 }

@@ -31,6 +31,11 @@ std::u16string EngineEntryPointMissing(std::u16string_view library, std::u16stri
 // pointed at the model file and the model key.
 std::u16string RecognitionFailed(std::int64_t code, std::u16string_view modelFile);
 
+// The memo's line before a recognition that names the engine that reads:
+// 文字認識エンジン: Snipping Tool (oneocr.dll), or
+// 文字認識エンジン: Pelorix 内蔵 (pelorix-ocr.dll).
+std::u16string EngineInUse(bool snippingTool, std::u16string_view libraryFile);
+
 // The two progress lines of a recognition.
 std::u16string_view CreatingPipeline();
 std::u16string_view RunningPipeline();

@@ -87,14 +87,14 @@ struct EngineObjects {
 
 } // namespace
 
-OcrEngine::OcrEngine(const std::filesystem::path &library) {
+OcrEngine::OcrEngine(const std::filesystem::path &library, OcrEngineKind kind) {
   Platform::MaskSseExceptions();
 
   std::vector<std::filesystem::path> candidates{library};
   name_ = Utf8(library);
   if (library.empty()) {
-    candidates = DefaultEngineLibraries();
-    name_ = DefaultEngineLibraryName();
+    candidates = DefaultEngineLibraries(kind);
+    name_ = DefaultEngineLibraryName(kind);
   }
   for (const auto &candidate : candidates) {
     library_ = LoadOnce(candidate);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "OcrEngineApi.h"
+#include "OcrEngineChoice.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,11 +38,13 @@ class OcrEngine {
 public:
   // Masks the SSE floating-point exceptions for the rest of the process, loads
   // the engine library and looks up its entry points by name. An empty path
-  // means the platform's engine: oneocr.dll in the program folder, by its full
-  // path, on Windows; liboneocr.so in the program folder, then by the system's
-  // search, elsewhere. A library stays loaded for the program's lifetime. Throws
+  // means the platform's engine of that kind: on Windows oneocr.dll (the
+  // Snipping Tool's) or pelorix-ocr.dll (ours) in the program folder, by its
+  // full path; elsewhere liboneocr.so in the program folder, then by the
+  // system's search. A library stays loaded for the program's lifetime. Throws
   // Failure when the library cannot be loaded or lacks an entry point.
-  explicit OcrEngine(const std::filesystem::path &library = {});
+  explicit OcrEngine(const std::filesystem::path &library = {},
+                     OcrEngineKind kind = OcrEngineKind::Builtin);
 
   // Recognises the picture with the model file and its key, with the x87
   // control word at 0x133F during the engine calls. The engine's objects are

@@ -2,15 +2,21 @@
 // source per system is chosen by the build.
 #pragma once
 
+#include "OcrEngineChoice.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-// The platform's engine library as the load failure names it.
-std::string DefaultEngineLibraryName();
+// The platform's engine library of that kind as the load failure names it.
+std::string DefaultEngineLibraryName(OcrEngineKind kind);
 
-// Where the platform's engine library is looked for, in order.
-std::vector<std::filesystem::path> DefaultEngineLibraries();
+// Where the platform's engine library of that kind is looked for, in order.
+std::vector<std::filesystem::path> DefaultEngineLibraries(OcrEngineKind kind);
+
+// The Snipping Tool's engine library in the program folder; empty where the
+// system has none.
+std::filesystem::path SnippingToolEngineLibrary(const std::filesystem::path &programFolder);
 
 // A file name as the engine's 8-bit text parameters take it.
 std::string EngineFileNameBytes(const std::filesystem::path &file);

@@ -3,14 +3,27 @@
 
 #include <windows.h>
 
-std::string DefaultEngineLibraryName() {
-  return "oneocr.dll";
+namespace {
+
+const wchar_t *LibraryFile(OcrEngineKind kind) {
+  return kind == OcrEngineKind::SnippingTool ? L"oneocr.dll" : L"pelorix-ocr.dll";
 }
 
-std::vector<std::filesystem::path> DefaultEngineLibraries() {
+} // namespace
+
+std::string DefaultEngineLibraryName(OcrEngineKind kind) {
+  return std::filesystem::path(LibraryFile(kind)).string();
+}
+
+std::vector<std::filesystem::path> DefaultEngineLibraries(OcrEngineKind kind) {
   // By its full path in the program folder, so that the current folder and
-  // PATH are never searched; onnxruntime.dll is then found beside it.
-  return {Platform::ExecutablePath().parent_path() / L"oneocr.dll"};
+  // PATH are never searched; what it needs (onnxruntime.dll for the Snipping
+  // Tool's, the models folder for ours) is then found beside it.
+  return {Platform::ExecutablePath().parent_path() / LibraryFile(kind)};
+}
+
+std::filesystem::path SnippingToolEngineLibrary(const std::filesystem::path &programFolder) {
+  return programFolder / LibraryFile(OcrEngineKind::SnippingTool);
 }
 
 std::string EngineFileNameBytes(const std::filesystem::path &file) {

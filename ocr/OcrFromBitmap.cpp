@@ -1,8 +1,11 @@
 #include "OcrFromBitmap.h"
 
 #include "IniFile.h"
+#include "Messages.h"
 #include "OcrEngine.h"
+#include "OcrEngineFiles.h"
 #include "Outline.h"
+#include "PathText.h"
 #include "Platform.h"
 #include "Text.h"
 
@@ -61,7 +64,17 @@ OcrEngineSettings DefaultOcrEngineSettings(const std::filesystem::path &programF
                                            const std::filesystem::path &settingsFile) {
   OcrEngineSettings settings;
   settings.model = programFolder / "oneocr.onemodel";
-  settings.key = ToUtf8(IniFile(settingsFile).ReadString(u"OCR", u"ModelKey", u""));
+  const IniFile settingsIni(settingsFile);
+  settings.key = ToUtf8(settingsIni.ReadString(u"OCR", u"ModelKey", u""));
+  const std::filesystem::path snippingTool = SnippingToolEngineLibrary(programFolder);
+  std::error_code error;
+  const bool present =
+      !snippingTool.empty() && std::filesystem::is_regular_file(snippingTool, error);
+  settings.kind = ChooseEngine(ParseEngineSetting(settingsIni.ReadString(u"OCR", u"Engine", u"")),
+                               present, !settings.key.empty());
+  // A system without the Snipping Tool has only ours.
+  if (snippingTool.empty())
+    settings.kind = OcrEngineKind::Builtin;
   return settings;
 }
 
@@ -100,8 +113,11 @@ int OcrFromBitmap(Picture &bitmap, TextList &records, std::u16string &badLines, 
   badLines.clear();
   records.clear();
 
-  const OcrEngine ocr(engine.library);
+  const OcrEngine ocr(engine.library, engine.kind);
   const EngineImage image(bitmap);
+  memo.Append(Messages::EngineInUse(engine.kind == OcrEngineKind::SnippingTool,
+                                    engine.library.empty() ? ToUtf16(ocr.LibraryName())
+                                                           : PathText(engine.library.filename())));
 
   OcrEngineCallbacks callbacks;
   callbacks.appendMemo = [&memo](std::string_view line) { memo.Append(ToUtf16(line)); };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "OcrEngineApi.h"
+#include "OcrEngineChoice.h"
 #include "Picture.h"
 #include "TextList.h"
 
@@ -22,23 +23,28 @@ public:
 };
 
 struct OcrEngineSettings {
-  std::filesystem::path library; // empty: the platform's engine (see OcrEngine)
-  std::filesystem::path model;   // the model file, as the engine receives it
-  std::string key;               // the model key; never shown, logged or written
+  // Empty: the platform's engine of the kind (see OcrEngine).
+  std::filesystem::path library;
+  std::filesystem::path model; // the model file, as the engine receives it
+  std::string key;             // the model key; never shown, logged or written
+  // Which engine reads, as the memo names it.
+  OcrEngineKind kind = OcrEngineKind::Builtin;
 };
 
-// The platform's engine library, oneocr.onemodel in the program folder, and
-// the key from [OCR] ModelKey of the settings file (empty when it is missing).
+// The platform's engine of the kind that [OCR] Engine= of the settings file
+// chooses (see ChooseEngine) from what the program folder holds: the Snipping
+// Tool's oneocr.dll or ours. The model file is oneocr.onemodel in the program
+// folder, the key comes from [OCR] ModelKey (empty when it is missing).
 OcrEngineSettings DefaultOcrEngineSettings(const std::filesystem::path &programFolder,
                                            const std::filesystem::path &settingsFile);
 
 // Recognises the picture and returns the number of records. The records and
 // badLines are emptied first; badLines receives the numbers of the lines that
 // code page 932 cannot hold, separated by tabs. The boxes are outlined in red
-// on the picture. The memo gets two progress lines, and is cleared and given
-// the lines only when the engine found some. A box with a NaN or infinite
-// corner counts as no box. Throws Failure when the engine cannot be loaded or
-// the recognition fails.
+// on the picture. Once the engine is loaded, the memo gets a line naming it
+// and two progress lines, and is cleared and given the lines only when the
+// engine found some. A box with a NaN or infinite corner counts as no box.
+// Throws Failure when the engine cannot be loaded or the recognition fails.
 int OcrFromBitmap(Picture &bitmap, TextList &records, std::u16string &badLines, OcrMemo &memo,
                   const OcrEngineSettings &engine);
 

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace OneOcr {
 namespace {
@@ -17,8 +20,16 @@ constexpr int kWidth = 192;
 } // namespace
 
 DirectionClassifier::DirectionClassifier(const std::filesystem::path &model) {
+  // Read here rather than by OpenCV, which opens 8-bit names: on Windows
+  // those cannot name every folder.
+  std::ifstream in(model, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+  if (bytes.empty()) {
+    throw ModelError("Cannot read the direction classifier " + model.string());
+  }
   try {
-    net_ = cv::dnn::readNetFromONNX(model.string());
+    net_ = cv::dnn::readNetFromONNX(bytes.data(), bytes.size());
   } catch (const cv::Exception &error) {
     throw ModelError("Cannot load the direction classifier " + model.string() + ": " +
                      error.what());

@@ -1,12 +1,21 @@
 // Where the engine's own files lie: beside the engine library, wherever the
-// program puts it, not beside the program or in the current folder.
+// program puts it, not beside the program or in the current folder. One source
+// per system is chosen by the build.
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace OneOcr {
 
 // The folder of the library (or program) that holds this code.
 std::filesystem::path EngineFolder();
+
+// The folder of the detector's and the direction classifier's networks.
+std::filesystem::path NetworkFolder();
+
+// Tesseract's models when the caller names no folder of its own, as Tesseract
+// takes a folder name; empty for Tesseract's own folder.
+std::string DefaultDataFolder();
 
 } // namespace OneOcr

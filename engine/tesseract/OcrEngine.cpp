@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#define ONEOCR_EXPORT extern "C" __attribute__((visibility("default")))
+// ONEOCR_EXPORT comes from the build: each system marks exports its own way.
 
 namespace {
 
@@ -152,15 +152,15 @@ template <class Body> std::int64_t Guarded(Body &&body) noexcept {
   }
 }
 
-// The model argument names the Windows engine's model file, which means nothing
-// here; a folder named there holds the .traineddata files to use instead of
-// Tesseract's own. The networks always lie beside this library.
+// The model argument names the Snipping Tool engine's model file, which means
+// nothing here; a folder named there holds the .traineddata files to use
+// instead of the engine's own. The networks always lie beside this library.
 std::string DataFolder(const char *modelFile) {
   std::error_code error;
   if (modelFile != nullptr && std::filesystem::is_directory(modelFile, error)) {
     return modelFile;
   }
-  return {};
+  return OneOcr::DefaultDataFolder();
 }
 
 bool IsUsable(const TOcrImage &image) {
@@ -215,7 +215,7 @@ ONEOCR_EXPORT std::int64_t CreateOcrPipeline(const char *modelFile, const char *
       return kBadHandle;
     }
     auto created = std::make_unique<Pipeline>();
-    created->models = {OneOcr::EngineFolder(), DataFolder(modelFile)};
+    created->models = {OneOcr::NetworkFolder(), DataFolder(modelFile)};
     if (!options->delayLoad) {
       OneOcr::LoadModels(created->models);
     }

@@ -1,6 +1,7 @@
-// The binding's Windows side: the engine is oneocr.dll found by its full path
-// in the program folder, and a program folder without it gives the load
-// failure. The scripted engine stands in for it beside this test program.
+// The binding's Windows side: the platform's engines are oneocr.dll (the
+// Snipping Tool's) and pelorix-ocr.dll (ours) found by their full paths in the
+// program folder, and a program folder without one gives its load failure.
+// The scripted engine stands in for oneocr.dll beside this test program.
 #include "Failure.h"
 #include "OcrEngine.h"
 #include "Platform.h"
@@ -11,20 +12,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Run as a child from a copy of this program: loads the platform's engine and
-// writes what became of it into the answer file.
+// Run as a child from a copy of this program: loads the platform's engine of
+// the kind named ("oneocr" or "builtin") and writes what became of it into the
+// answer file.
 constexpr const char *loadDefaultEngine = "--load-default-engine";
 
-int LoadDefaultEngine(const char *answerFile) {
+int LoadDefaultEngine(const std::string &kind, const char *answerFile) {
   std::string answer;
   try {
-    const OcrEngine engine;
+    const OcrEngine engine({},
+                           kind == "oneocr" ? OcrEngineKind::SnippingTool : OcrEngineKind::Builtin);
     answer = "loaded";
   } catch (const Failure &failure) {
     answer = failure.what();
@@ -57,10 +61,10 @@ fs::path ModulePath(HMODULE module) {
   return fs::path(std::wstring(path, length));
 }
 
-TEST(DefaultEngine, IsOneocrDllFromTheProgramFolder) {
+TEST(PlatformEngine, TheSnippingToolsIsOneocrDllFromTheProgramFolder) {
   TestFolder folder;
   const CurrentFolder current(folder.Path());
-  const OcrEngine engine;
+  const OcrEngine engine({}, OcrEngineKind::SnippingTool);
 
   const HMODULE module = GetModuleHandleW(L"oneocr.dll");
   ASSERT_NE(module, nullptr);
@@ -78,7 +82,7 @@ TEST(DefaultEngine, IsOneocrDllFromTheProgramFolder) {
   EXPECT_EQ(lines, std::vector<std::string>{"配管 A-102"});
 }
 
-TEST(DefaultEngine, AFaultInsideTheEngineIsAFailedRecognition) {
+TEST(PlatformEngine, AFaultInsideTheEngineIsAFailedRecognition) {
   TestFolder folder;
   WriteFile(folder / "script.json", R"({"run": "fault"})");
   std::uint8_t pixels[4] = {};
@@ -89,7 +93,7 @@ TEST(DefaultEngine, AFaultInsideTheEngineIsAFailedRecognition) {
       [](const OcrEngineLine &) { ADD_FAILURE() << "no line after a failed run"; }};
 
   const Platform::X87ControlWordScope callers(0x027F);
-  const OcrEngine engine;
+  const OcrEngine engine({}, OcrEngineKind::SnippingTool);
   try {
     engine.Recognise(image, folder / "script.json", "key", callbacks);
     ADD_FAILURE() << "the recognition should fail";
@@ -101,15 +105,19 @@ TEST(DefaultEngine, AFaultInsideTheEngineIsAFailedRecognition) {
   EXPECT_EQ(Platform::X87ControlWord(), 0x027F);
 }
 
-TEST(DefaultEngine, AProgramFolderWithoutItGivesTheLoadFailure) {
+class ProgramFolderWithoutEngineTest
+    : public testing::TestWithParam<std::pair<const char *, const char *>> {};
+
+TEST_P(ProgramFolderWithoutEngineTest, GivesTheLoadFailure) {
+  const auto &[kind, message] = GetParam();
   TestFolder folder;
   const fs::path program = folder / "pelorix-without-engine.exe";
   fs::copy_file(Platform::ExecutablePath(), program);
   const fs::path answer = folder / "answer.txt";
 
   std::wstring commandLine = L"\"" + program.wstring() + L"\" " +
-                             fs::path(loadDefaultEngine).wstring() + L" \"" + answer.wstring() +
-                             L"\"";
+                             fs::path(loadDefaultEngine).wstring() + L" " +
+                             fs::path(kind).wstring() + L" \"" + answer.wstring() + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
@@ -122,14 +130,18 @@ TEST(DefaultEngine, AProgramFolderWithoutItGivesTheLoadFailure) {
   CloseHandle(child.hProcess);
 
   EXPECT_EQ(exitCode, 0u);
-  EXPECT_EQ(ReadFile(answer), "Failed to load oneocr.dll.");
+  EXPECT_EQ(ReadFile(answer), message);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProgramFolderWithoutEngineTest,
+                         testing::Values(std::pair{"oneocr", "Failed to load oneocr.dll."},
+                                         std::pair{"builtin", "Failed to load pelorix-ocr.dll."}));
 
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc == 3 && std::string(argv[1]) == loadDefaultEngine)
-    return LoadDefaultEngine(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == loadDefaultEngine)
+    return LoadDefaultEngine(argv[2], argv[3]);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

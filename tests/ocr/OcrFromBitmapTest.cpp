@@ -3,6 +3,7 @@
 #include "OcrFromBitmap.h"
 
 #include "Failure.h"
+#include "OcrEngineFiles.h"
 #include "ScriptedEngineFiles.h"
 #include "Text.h"
 
@@ -13,6 +14,8 @@
 
 namespace {
 
+const std::u16string engineLine = u"文字認識エンジン: Pelorix 内蔵 (" +
+                                  std::filesystem::path(SCRIPTED_OCR).filename().u16string() + u")";
 const std::u16string creating = u"OcrPipeline を作成中 ...";
 const std::u16string running = u"OcrPipeline を実行中 ...";
 
@@ -27,7 +30,7 @@ public:
   void ProcessPendingEvents() override { events.push_back(u"<events>"); }
 };
 
-const Events progressOnly = {u"earlier", creating, u"<events>", running, u"<events>"};
+const Events progressOnly = {u"earlier", engineLine, creating, u"<events>", running, u"<events>"};
 
 Events Then(Events first, const Events &second) {
   first.insert(first.end(), second.begin(), second.end());
@@ -230,12 +233,11 @@ TEST_F(OcrFromBitmapTest, AMissingLibraryLeavesMemoAndPictureAlone) {
   EXPECT_EQ(picture.pixels, original.pixels);
 }
 
-TEST(DefaultOcrEngineSettings, ThePlatformsEngineWithTheModelInTheProgramFolder) {
+TEST(DefaultOcrEngineSettings, TheModelAndKeyFromTheProgramFolder) {
   TestFolder folder;
   WriteFile(folder / "Pelorix.ini", "[Form]\r\nLeft=1\r\n[OCR]\r\nModelKey = key-0123 \r\n");
   const OcrEngineSettings settings =
       DefaultOcrEngineSettings(folder.Path(), folder / "Pelorix.ini");
-  EXPECT_TRUE(settings.library.empty());
   EXPECT_EQ(settings.model, folder / "oneocr.onemodel");
   EXPECT_EQ(settings.key, "key-0123");
 
@@ -246,6 +248,44 @@ TEST(DefaultOcrEngineSettings, ThePlatformsEngineWithTheModelInTheProgramFolder)
   WriteFile(folder / "Pelorix.ini", utf16);
   EXPECT_EQ(DefaultOcrEngineSettings(folder.Path(), folder / "Pelorix.ini").key, "k");
   EXPECT_EQ(DefaultOcrEngineSettings(folder.Path(), folder / "missing.ini").key, "");
+}
+
+// The settings file and the program folder as the choice sees them: the
+// Snipping Tool's library counts only as a file in the program folder, and
+// the key only when it is not blank.
+TEST(DefaultOcrEngineSettings, ChoosesFromTheSettingAndTheProgramFolder) {
+  TestFolder folder;
+  const std::filesystem::path snippingTool = SnippingToolEngineLibrary(folder.Path());
+  const auto settingsWith = [&](const std::string &ocrSection) {
+    WriteFile(folder / "Pelorix.ini", "[OCR]\r\n" + ocrSection);
+    return DefaultOcrEngineSettings(folder.Path(), folder / "Pelorix.ini");
+  };
+  const auto expectOurs = [&](const OcrEngineSettings &settings) {
+    EXPECT_EQ(settings.kind, OcrEngineKind::Builtin);
+    EXPECT_TRUE(settings.library.empty());
+  };
+  expectOurs(settingsWith("ModelKey=k\r\n"));
+  expectOurs(settingsWith("Engine=builtin\r\nModelKey=k\r\n"));
+  if (snippingTool.empty()) {
+    // Only ours on this system, whatever the setting.
+    expectOurs(settingsWith("Engine=oneocr\r\nModelKey=k\r\n"));
+    return;
+  }
+  // A folder of that name is no library.
+  std::filesystem::create_directory(snippingTool);
+  expectOurs(settingsWith("ModelKey=k\r\n"));
+  std::filesystem::remove(snippingTool);
+
+  WriteFile(snippingTool, "");
+  expectOurs(settingsWith("ModelKey=  \r\n"));
+  expectOurs(settingsWith("Engine=Builtin\r\nModelKey=k\r\n"));
+  for (const char *section :
+       {"ModelKey=k\r\n", "Engine = AUTO \r\nModelKey=k\r\n", "Engine=oneocr\r\n"}) {
+    SCOPED_TRACE(section);
+    const OcrEngineSettings settings = settingsWith(section);
+    EXPECT_EQ(settings.kind, OcrEngineKind::SnippingTool);
+    EXPECT_TRUE(settings.library.empty());
+  }
 }
 
 struct CoordinateCase {

@@ -16,9 +16,11 @@ beside it. Several scenarios run one after another in one Wine session:
   dialog    a path typed into the open dialog and Enter: a run;
   closing   Pelorix.ini gets the window's new place and keeps a foreign
             section;
-  no engine no oneocr.dll in the program folder, one in the current folder
-            and one on PATH: the error box says "Failed to load oneocr.dll.",
-            neither is loaded, and the window goes on with its buttons back.
+  no engine neither engine in the program folder, both in the current folder
+            and on PATH: with Engine=oneocr the error box says "Failed to
+            load oneocr.dll.", without a setting (auto, no oneocr.dll beside
+            the program) "Failed to load pelorix-ocr.dll."; none is loaded,
+            and the window goes on with its buttons back.
 
 Usage: e2e.py --program PELORIX_EXE --engine ONEOCR_DLL --probe WINDOW_TEXT_EXE
               --work FOLDER [--screenshot PNG]
@@ -34,8 +36,7 @@ import subprocess
 import sys
 import time
 
-from wine_desktop import (FONT, SKIP, Failed, Skip, WineDesktop, require_tools, wait_for,
-                          windows_path)
+from wine_desktop import FONT, WineDesktop, check, log, outcome, wait_for, windows_path
 
 CAPTION = 'Pelorix Ver.2.21'
 # The notices, the question and the error box.
@@ -52,15 +53,6 @@ LINES = [('図面番号 A-102 配管平面図', [8, 8, 208, 8, 208, 32, 8, 32]),
 RECORDS = ('1: 図面番号 A-102 配管平面図: (8,8),(208,8),(208,32),(8,32)\r\n'
            '2: Ω 25m3/h: (9,38),(88,39),(88,62),(8,62)\r\n')
 MODEL_KEY = 'e2e-model-key-0123456789abcdef01'
-
-
-def log(message):
-    print(message, flush=True)
-
-
-def check(condition, message):
-    if not condition:
-        raise Failed(message)
 
 
 def make_picture(path, width, height):
@@ -288,15 +280,16 @@ def closing(desktop, program, process, window):
 # --- Session without the engine ---------------------------------------------------
 
 
-def no_engine(desktop, program, engine, work):
-    # A planted oneocr.dll in the current folder and one on PATH: neither may
-    # be loaded, or a run would write result.txt beside the program.
+def no_engine(desktop, program, engine, work, library):
+    # Engines planted in the current folder and on PATH, under both names:
+    # none may be loaded, or a run would write echo.json beside it.
     current = os.path.join(work, 'current folder')
     on_path = os.path.join(work, 'on path')
     for folder in (current, on_path):
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
         install_engine(folder, engine, os.path.join(folder, 'echo.json'))
+        shutil.copy2(engine, os.path.join(folder, 'pelorix-ocr.dll'))
     picture = os.path.join(work, 'scan.png')
     make_picture(picture, 120, 50)
 
@@ -305,7 +298,7 @@ def no_engine(desktop, program, engine, work):
     window = desktop.wait_window('^%s$' % re.escape(CAPTION), 30)
     before = desktop.wait_state('the window', CAPTION, lambda s: s.controls)
     desktop.drop(window, 200, 250, picture)
-    answer_box(desktop, 'Failed to load oneocr.dll.')
+    answer_box(desktop, 'Failed to load %s.' % library)
 
     state = desktop.state(CAPTION)
     check(state is not None and process.poll() is None, 'the window did not go on')
@@ -321,7 +314,7 @@ def no_engine(desktop, program, engine, work):
     desktop.activate(window)
     desktop.key('alt+F4')
     wait_for('the program to end', lambda: process.poll() is not None)
-    log('no engine: "Failed to load oneocr.dll.", none loaded from the current folder or PATH')
+    log('no engine: "Failed to load %s.", none loaded from the current folder or PATH' % library)
 
 
 def main():
@@ -330,9 +323,9 @@ def main():
         parser.add_argument('--' + name, required=True)
     parser.add_argument('--screenshot')
     options = parser.parse_args()
-    started = time.monotonic()
-    try:
-        require_tools()
+
+    def scenarios():
+        started = time.monotonic()
         work = os.path.abspath(options.work)
         source = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'xdnd_drop.c')
         with WineDesktop(work, options.probe, source) as desktop:
@@ -347,16 +340,12 @@ def main():
             open_dialog(desktop, program, window, work)
             closing(desktop, program, process, window)
 
-            bare = Program(os.path.join(work, 'program without engine'), options.program)
-            no_engine(desktop, bare, options.engine, work)
-    except Skip as reason:
-        log('SKIPPED: %s' % reason)
-        return SKIP
-    except Failed as reason:
-        log('FAILED: %s' % reason)
-        return 1
-    log('PASSED in %.1f s' % (time.monotonic() - started))
-    return 0
+            for setting, library in (('[OCR]\r\nEngine=oneocr\r\n', 'oneocr.dll'),
+                                     ('', 'pelorix-ocr.dll')):
+                bare = Program(os.path.join(work, 'program without engine'), options.program,
+                               settings=setting)
+                no_engine(desktop, bare, options.engine, work, library)
+    return outcome(scenarios)
 
 
 if __name__ == '__main__':

@@ -43,6 +43,32 @@ def require_tools():
         raise Skip('the ja_JP.UTF-8 locale is missing (scripts/windows-tests.sh makes it)')
 
 
+def log(message):
+    print(message, flush=True)
+
+
+def check(condition, message):
+    if not condition:
+        raise Failed(message)
+
+
+def outcome(scenarios):
+    """Runs scenarios() and says how it went; returns the exit status: 0 when
+    it passed, 1 when it failed, SKIP when the machine lacks something."""
+    started = time.monotonic()
+    try:
+        require_tools()
+        scenarios()
+    except Skip as reason:
+        log('SKIPPED: %s' % reason)
+        return SKIP
+    except Failed as reason:
+        log('FAILED: %s' % reason)
+        return 1
+    log('PASSED in %.1f s' % (time.monotonic() - started))
+    return 0
+
+
 def wait_for(what, predicate, seconds=20):
     deadline = time.monotonic() + seconds
     while True:

@@ -17,4 +17,14 @@ std::filesystem::path EngineFolder() {
   return error ? std::filesystem::path(info.dli_fname).parent_path() : file.parent_path();
 }
 
+// The networks lie beside the library; Tesseract's models are the system's
+// packages, in Tesseract's own folder.
+std::filesystem::path NetworkFolder() {
+  return EngineFolder();
+}
+
+std::string DefaultDataFolder() {
+  return {};
+}
+
 } // namespace OneOcr

@@ -1,0 +1,77 @@
+#include "EngineFolder.h"
+
+#include <windows.h>
+
+namespace OneOcr {
+namespace {
+
+// Any address inside this library names it.
+const int anchor = 0;
+
+// A name as the ANSI functions take it, or empty when the ANSI code page
+// cannot hold it.
+std::string AnsiName(const std::wstring &wide) {
+  if (wide.empty()) {
+    return {};
+  }
+  const int length = static_cast<int>(wide.size());
+  BOOL lost = FALSE;
+  const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr,
+                                       0, nullptr, &lost);
+  if (size <= 0 || lost) {
+    return {};
+  }
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, bytes.data(), size,
+                      nullptr, nullptr);
+  return bytes;
+}
+
+} // namespace
+
+std::filesystem::path EngineFolder() {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          reinterpret_cast<LPCWSTR>(&anchor), &module)) {
+    return {};
+  }
+  std::wstring file(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(module, file.data(), static_cast<DWORD>(file.size()));
+    if (length == 0) {
+      return {};
+    }
+    if (length < file.size()) {
+      file.resize(length);
+      return std::filesystem::path(file).parent_path();
+    }
+    file.resize(file.size() * 2);
+  }
+}
+
+// The download keeps the networks and Tesseract's models together in the
+// models folder beside the library: Windows has no package of Tesseract's.
+std::filesystem::path NetworkFolder() {
+  return EngineFolder() / L"models";
+}
+
+std::string DefaultDataFolder() {
+  // Tesseract opens its models by 8-bit names in the ANSI code page. A folder
+  // whose name the code page cannot hold is reached by its short name.
+  const std::wstring folder = NetworkFolder().native();
+  std::string name = AnsiName(folder);
+  if (name.empty()) {
+    std::wstring shortName(MAX_PATH, L'\0');
+    const DWORD length =
+        GetShortPathNameW(folder.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
+    if (length > 0 && length < shortName.size()) {
+      shortName.resize(length);
+      name = AnsiName(shortName);
+    }
+  }
+  // Tesseract puts the model's file name straight after the folder's.
+  return name.empty() ? name : name + '\\';
+}
+
+} // namespace OneOcr
