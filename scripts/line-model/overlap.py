@@ -34,9 +34,9 @@ def string_lists(module):
 
 
 def bench_strings():
-    spec = importlib.util.spec_from_file_location("make_snips", BENCH)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("make_snips", BENCH)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return string_lists(module)
 
 
