@@ -1,13 +1,12 @@
 #include "DirectionClassifier.h"
 
 #include "ModelError.h"
+#include "ModelFile.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace OneOcr {
@@ -20,14 +19,7 @@ constexpr int kWidth = 192;
 } // namespace
 
 DirectionClassifier::DirectionClassifier(const std::filesystem::path &model) {
-  // Read here rather than by OpenCV, which opens 8-bit names: on Windows
-  // those cannot name every folder.
-  std::ifstream in(model, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
-  if (bytes.empty()) {
-    throw ModelError("Cannot read the direction classifier " + model.string());
-  }
+  const std::vector<char> bytes = ReadModelFile(model, "direction classifier");
   try {
     net_ = cv::dnn::readNetFromONNX(bytes.data(), bytes.size());
   } catch (const cv::Exception &error) {

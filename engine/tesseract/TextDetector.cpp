@@ -1,13 +1,12 @@
 #include "TextDetector.h"
 
 #include "ModelError.h"
+#include "ModelFile.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace OneOcr {
 namespace {
@@ -21,10 +20,10 @@ int PaddedSide(int side) {
   return std::max(kSmallestSide, (side + kSizeStep - 1) / kSizeStep * kSizeStep);
 }
 
-cv::dnn::Net ReadNet(const std::vector<uchar> &model) {
+cv::dnn::Net ReadNet(const std::vector<char> &model) {
   cv::dnn::Net net;
   try {
-    net = cv::dnn::readNetFromONNX(reinterpret_cast<const char *>(model.data()), model.size());
+    net = cv::dnn::readNetFromONNX(model.data(), model.size());
   } catch (const cv::Exception &error) {
     throw ModelError(std::string("Cannot load the text detector: ") + error.what());
   }
@@ -98,12 +97,7 @@ std::vector<cv::RotatedRect> BoxesFromProbability(const cv::Mat &probability,
 
 TextDetector::TextDetector(const std::filesystem::path &model, DetectorSettings settings)
     : settings_(settings) {
-  std::ifstream in(model, std::ios::binary);
-  std::vector<uchar> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if ((!in.good() && !in.eof()) || bytes.empty()) {
-    throw ModelError("Cannot read the text detector " + model.string());
-  }
-  net_ = ReadNet(bytes);
+  net_ = ReadNet(ReadModelFile(model, "text detector"));
 }
 
 std::vector<cv::RotatedRect> TextDetector::Detect(const cv::Mat &bgr) {

@@ -1,0 +1,20 @@
+#include "ModelFile.h"
+
+#include "ModelError.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace OneOcr {
+
+std::vector<char> ReadModelFile(const std::filesystem::path &model, std::string_view what) {
+  std::ifstream in(model, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if ((!in.good() && !in.eof()) || bytes.empty()) {
+    throw ModelError("Cannot read the " + std::string(what) + " " + model.string());
+  }
+  return bytes;
+}
+
+} // namespace OneOcr
