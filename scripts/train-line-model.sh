@@ -26,14 +26,15 @@ work=$(realpath -m "$1")
 shift
 count=10000
 held=600
+first=6200
 iterations=15000
 fonts=all
 quick=0
 while [ $# -gt 0 ]; do
   case $1 in
   --lines) count=$2; shift ;;
-  --iterations) iterations=$2; shift ;;
-  --quick) quick=1 count=16 held=8 iterations=10 fonts=base ;;
+  --iterations) iterations=$2; shift ;;   # of the second stage
+  --quick) quick=1 count=16 held=8 first=5 iterations=5 fonts=base ;;
   *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -84,24 +85,32 @@ for part in train held; do
   "$lines/make_lstmf.py" "$work/$part/lines" "$work/$part/list.txt"
 done
 
-step "training"
-mkdir -p "$work/checkpoints"
-# A modest rate keeps what the model reads well already; below about 0.0002
-# the added characters are still unread after thousands of lines.
-lstmtraining --traineddata "$extended/Japanese.traineddata" \
-  --continue_from "$extended/Japanese.lstm" --train_listfile "$work/train/list.txt" \
-  --eval_listfile "$work/held/list.txt" --model_output "$work/checkpoints/line" \
-  --learning_rate 0.0005 --max_iterations "$iterations" --target_error_rate 0.001 \
-  --debug_interval 0 >"$work/lstmtraining.log" 2>&1 || {
-  tail -n 30 "$work/lstmtraining.log"
-  exit 1
+# Two stages. The first trains at the rates the model carries (continuing
+# from a model keeps them); the added characters stay unread at those. The
+# second resets them to 0.0006, at which the added characters come in while
+# what the model read well is kept. (0.0002 had still not taught them after
+# 3,100 lines.)
+step "training, first stage"
+mkdir -p "$work/stage1" "$work/stage2"
+train() {
+  if ! lstmtraining --traineddata "$extended/Japanese.traineddata" \
+    --train_listfile "$work/train/list.txt" --eval_listfile "$work/held/list.txt" \
+    --target_error_rate 0.001 --debug_interval 0 "$@" >>"$work/lstmtraining.log" 2>&1; then
+    tail -n 30 "$work/lstmtraining.log"
+    exit 1
+  fi
+  grep "^At iteration" "$work/lstmtraining.log" | tail -n 1
 }
-grep "^At iteration" "$work/lstmtraining.log" | tail -n 1
+train --continue_from "$extended/Japanese.lstm" --model_output "$work/stage1/line" \
+  --max_iterations "$first"
+step "training, second stage"
+train --continue_from "$work/stage1/line_checkpoint" --model_output "$work/stage2/line" \
+  --reset_learning_rate --learning_rate 0.0006 --max_iterations "$iterations"
 
 step "the integer model"
 mkdir -p "$work/model"
 lstmtraining --stop_training --convert_to_int --traineddata "$extended/Japanese.traineddata" \
-  --continue_from "$work/checkpoints/line_checkpoint" \
+  --continue_from "$work/stage2/line_checkpoint" \
   --model_output "$work/model/pelorix_jpn.traineddata" >>"$work/lstmtraining.log" 2>&1
 cp "$work/model/pelorix_jpn.traineddata" "$work/pelorix_jpn.traineddata"
 
