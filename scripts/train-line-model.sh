@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes our line model (engine/models/pelorix_jpn.traineddata) from nothing:
+# Makes our line model, pelorix_jpn.traineddata, from nothing:
 # Tesseract's Japanese model made float and given the drawing characters it
 # lacks, training text from the drawing vocabulary and Debian's Japanese
 # texts, lines drawn as screens of drawings show them and cut as the engine
@@ -8,8 +8,8 @@
 #   scripts/train-line-model.sh WORKDIR [--lines N] [--iterations N] [--quick]
 #
 # The build's pelorix-line-cuts cuts the lines (PELORIX_BUILD, by default
-# ./build). The whole run, 10,000 lines and 15,000 iterations, takes about
-# 1 h 20 min on 2 cores (see scripts/line-model/README.md); --quick draws 16
+# ./build). The whole run, 10,000 lines and 6,200 + 12,000 iterations, takes
+# about 1 h 35 min on 2 cores (see scripts/line-model/README.md); --quick draws 16
 # lines in the fonts every machine of the project has, trains 10 iterations
 # and checks the result reads, so that the tests can run the recipe. Writes
 # WORKDIR/pelorix_jpn.traineddata and, after a whole run, the held-out error
@@ -27,7 +27,7 @@ shift
 count=10000
 held=600
 first=6200
-iterations=15000
+iterations=12000
 fonts=all
 quick=0
 while [ $# -gt 0 ]; do
