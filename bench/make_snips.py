@@ -14,7 +14,9 @@ symbols (φ ± ³ ① °) of CAD notes:
                15 to 45 degrees along pipes and leaders;
   vertical_jp  columns of upright Japanese read top to bottom, right to left;
   tables       title blocks and parts lists, one true line per cell, cells of
-               one character among them.
+               one character among them;
+  clean        common drawing phrases black on white at 14 to 24 pixels, in
+               the four anti-aliased families: what a user tries first.
 
 truth.json lists, per snip, each line's text and its box as four corners in
 reading order: corner 1 where reading starts at the top of the glyphs, then
@@ -475,6 +477,29 @@ def make_tables(rng):
     return image, lines
 
 
+CLEAN_PHRASES = [
+    "配管平面図 A-102", "空調設備図", "衛生設備図", "電気設備図", "雨水槽", "散水栓", "自家発電機",
+    "分電盤", "床下点検口", "点検口 450角", "結露水", "吊ボルト", "協議事項", "天井伏図", "立面図", "断面図",
+    "矩計図", "平面詳細図", "展開図", "建具表", "仕上表", "配置図 S=1:200", "設計変更",
+    "施工図", "竣工図", "消火栓", "連結送水管", "給湯器", "排水桝", "換気扇", "照明器具",
+    "非常用照明", "誘導標識", "手摺", "階段", "屋上", "機械室", "管理人室", "倉庫", "ﾀｰﾐﾅﾙ",
+    "ﾌﾗﾝｼﾞ接続", "φ50", "±0.000", "2,400", "3.5m²", "図番 M-201", "縮尺 1/100", "承認印",
+]
+
+
+def make_clean(rng):
+    name = rng.choice(["noto_sans", "noto_serif", "ipa_gothic", "ipa_mincho"])
+    size = rng.randrange(14, 25)
+    texts = rng.sample(CLEAN_PHRASES, rng.randrange(3, 6))
+    gap = size + rng.randrange(10, 20)
+    width = max(extent(text, name, size)[0] for text in texts) + 40 + rng.randrange(0, 60)
+    image = Image.new("RGB", (width, len(texts) * gap + 24), (255, 255, 255))
+    lines = []
+    for index, text in enumerate(texts):
+        draw_text(image, lines, (16, 14 + index * gap), text, name, size, (0, 0, 0))
+    return image, lines
+
+
 KINDS = {
     "ui": make_ui,
     "cad_dark": make_cad_dark,
@@ -482,6 +507,7 @@ KINDS = {
     "rotated": make_rotated,
     "vertical_jp": make_vertical_jp,
     "tables": make_tables,
+    "clean": make_clean,
 }
 
 

@@ -5,8 +5,8 @@ On the snips of make_snips.py, a tuning half (seed 1) and a held-out half
 (seed 2) that the engine was never tuned on, it runs in one run, snip by snip,
 each as a whole process:
   - ours:      `pelorix-cli -o TMP --engine BUILD/bin/liboneocr.so IMAGE`;
-  - before:    the same with the engine library built from the commit before
-               the detector came in (bench/build_old_engine.sh);
+  - before:    the same with the engine library as it was before our own line
+               model came in (bench/build_old_engine.sh);
   - tesseract: `tesseract IMAGE OUT -l jpn+eng txt tsv`;
   - windows:   with --windows BUILD_WIN, the Windows build of the same engine:
                `wine BUILD_WIN/bin/pelorix-cli.exe -o TMP --engine
@@ -30,12 +30,15 @@ and prints, per half, per engine and per kind of snip:
            recognises every snip of the half in turn, as the window does
            (models loaded once): the spacing of the drawings it writes, one
            per snip, after a first snip that loads the models;
-and checks the targets on each half: CER at most 0.10 and at most 0.5 times
-the old engine's, recall at least 0.97, direction at least 0.99, median time
-at most 0.35 times plain Tesseract's (ours warm against tesseract's whole
-process, the cold ratio shown beside it), no kind with a higher CER than
-the old engine's, and with --windows a CER of the Windows build within 0.01
-of ours (same code, same models).
+and checks the targets on each half: CER at most 0.10 and at most 0.6 times
+the old engine's, every kind's CER at most 0.18, recall at least 0.97,
+direction at least 0.99, median time at most 0.35 times plain Tesseract's
+(ours warm against tesseract's whole process, the cold ratio shown beside
+it), warm time at most 1.1 times the old engine's, no kind with a higher CER
+than the old engine's, at least 98% of the clean kind's lines read exactly,
+and with --windows a CER of the Windows build within 0.01 of ours (same code,
+same models). Last, each half's CER over the true lines that share no word
+with the line model's training vocabulary (scripts/line-model/vocabulary.py).
 
     run_bench.py [--build DIR] [--before LIBRARY] [--windows BUILD_WIN]
                  [--halves tune,heldout] [--kinds K,...] [--per-kind N]
@@ -193,10 +196,43 @@ def run_tesseract(image, workdir):
     return lines, seconds
 
 
-def score(truth, found, misread=None):
-    """Edits, true characters, true lines, lines found, directions right.
+def taught_words():
+    """The words of the line model's training vocabulary (scripts/line-model)."""
+    sys.path.insert(0, os.path.join(HERE, "..", "scripts", "line-model"))
+    import vocabulary  # pylint: disable=import-outside-toplevel
+    found = set()
+    for value in vars(vocabulary).values():
+        if isinstance(value, list) and all(isinstance(item, str) for item in value):
+            found.update(word for item in value for word in item.split() if len(word) >= 2)
+    return found
 
-    Each true line read wrongly is added to misread, when given, as (true, read)."""
+
+def japanese(text):
+    return any(ord(c) > 0x2FFF for c in text)
+
+
+def shares_taught_word(text, taught):
+    """Whether a true line holds a word of the training vocabulary: a Japanese
+    word of two or more characters inside one of its words or holding one,
+    or a Latin word equal to one."""
+    for word in text.split():
+        if len(word) < 2:
+            continue
+        if japanese(word):
+            if any(japanese(t) and (word in t or t in word) for t in taught):
+                return True
+        elif word in taught:
+            return True
+    return False
+
+
+def score(truth, found, misread=None, unseen=None):
+    """Edits, true characters, true lines, lines found, directions right,
+    lines read exactly.
+
+    Each true line read wrongly is added to misread, when given, as (true, read);
+    unseen, when given, is a list of [edits, characters] that the true lines
+    sharing no word with the training vocabulary add to (the set unseen[2])."""
     owner = []
     for line in found:
         best, best_iou = None, 0.0
@@ -206,7 +242,7 @@ def score(truth, found, misread=None):
                 best, best_iou = index, value
         owner.append(best)
     edits = sum(len(normalise(line["text"])) for line, who in zip(found, owner) if who is None)
-    chars = recalled = right_direction = 0
+    chars = recalled = right_direction = exact = 0
     for index, true_line in enumerate(truth):
         mine = [line for line, who in zip(found, owner) if who == index]
         # Pieces of one line in its own reading order.
@@ -214,8 +250,13 @@ def score(truth, found, misread=None):
         mine.sort(key=lambda line: sum(line["box"][0::2]) * ax + sum(line["box"][1::2]) * ay)
         text = normalise(" ".join(line["text"] for line in mine))
         want = normalise(true_line["text"])
-        edits += edit_distance(want, text)
+        wrong = edit_distance(want, text)
+        exact += wrong == 0
+        edits += wrong
         chars += len(want)
+        if unseen is not None and not shares_taught_word(want, unseen[2]):
+            unseen[0] += wrong
+            unseen[1] += len(want)
         if misread is not None and want != text:
             misread.append((want, text))
         overlapping = [line for line in found if iou(line["box"], true_line["box"]) >= MIN_IOU]
@@ -226,7 +267,7 @@ def score(truth, found, misread=None):
                         direction(true_line["box"], true_line["text"])) % 360
             if min(angle, 360 - angle) <= MAX_ANGLE:
                 right_direction += 1
-    return edits, chars, len(truth), recalled, right_direction
+    return edits, chars, len(truth), recalled, right_direction, exact
 
 
 def figures(rows):
@@ -236,7 +277,7 @@ def figures(rows):
     return (sum(row[0] for row in rows) / max(chars, 1),
             recalled / max(sum(row[2] for row in rows), 1),
             sum(row[4] for row in rows) / max(recalled, 1),
-            statistics.median(row[5] for row in rows))
+            statistics.median(row[6] for row in rows))
 
 
 ENGINES = ["ours", "before", "windows", "tesseract"]
@@ -273,15 +314,30 @@ def targets(results, warm):
     warm_seconds = statistics.median(t for ts in warm.get("ours", {}).values() for t in ts) \
         if warm.get("ours") else seconds
     checks = [("CER <= 0.10", f"{cer:.3f}", cer <= 0.10),
+              ("every kind CER <= 0.18", ", ".join(
+                  f"{kind} {figures(rows)[0]:.3f}" for kind, rows in results["ours"].items()
+                  if figures(rows)[0] > 0.18) or "all",
+               all(figures(rows)[0] <= 0.18 for rows in results["ours"].values())),
               ("recall >= 0.97", f"{recall:.3f}", recall >= 0.97),
               ("direction >= 0.99", f"{right:.3f}", right >= 0.99)]
     if "before" in results:
         before = figures([row for rows in results["before"].values() for row in rows])[0]
-        checks.append(("CER <= 0.5 x before", f"{cer:.3f} / {before:.3f} = {cer / max(before, 1e-9):.2f} x",
-                       cer <= 0.5 * before))
+        checks.append(("CER <= 0.6 x before", f"{cer:.3f} / {before:.3f} = {cer / max(before, 1e-9):.2f} x",
+                       cer <= 0.6 * before))
         worse = [kind for kind in results["ours"]
                  if figures(results["ours"][kind])[0] > figures(results["before"][kind])[0]]
         checks.append(("no kind worse than before", ", ".join(worse) or "none worse", not worse))
+    if "clean" in results["ours"]:
+        rows = results["ours"]["clean"]
+        share = sum(row[5] for row in rows) / max(sum(row[2] for row in rows), 1)
+        checks.append(("clean lines read exactly >= 98%", f"{100 * share:.1f}%", share >= 0.98))
+    if "before" in results:
+        before_warm = warm.get("before", {})
+        if before_warm and warm.get("ours"):
+            theirs = statistics.median(t for ts in before_warm.values() for t in ts)
+            checks.append(("warm time <= 1.1 x before",
+                           f"{warm_seconds:.2f} / {theirs:.2f} = {warm_seconds / max(theirs, 1e-9):.2f} x",
+                           warm_seconds <= 1.1 * theirs))
     if "windows" in results:
         windows = figures([row for rows in results["windows"].values() for row in rows])[0]
         checks.append(("Windows CER within 0.01 of ours", f"{windows:.3f} / {cer:.3f}",
@@ -350,7 +406,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build"),
                         help="build folder holding bin/pelorix-cli and bin/liboneocr.so")
-    parser.add_argument("--before", default=os.path.join(HERE, "..", ".cache", "old-engine",
+    parser.add_argument("--before", default=os.path.join(HERE, "..", ".cache", "old-engine-642e3d0",
                                                          "build", "bin", "liboneocr.so"),
                         help="the old engine library (default: bench/build_old_engine.sh's)")
     parser.add_argument("--windows", help="the Windows build folder (scripts/windows-tests.sh's "
@@ -385,6 +441,7 @@ def main():
     print("tesseract: tesseract IMAGE OUT -l jpn+eng txt tsv")
     print(f"load average at the start: {os.getloadavg()[0]:.2f}")
 
+    taught = taught_words()
     with tempfile.TemporaryDirectory() as workdir:
         for half in args.halves.split(","):
             snips = load_snips(os.path.join(build, "bench-snips", half), HALVES[half], args)
@@ -400,6 +457,7 @@ def main():
                     ["wine", cli_exe, "-o", windows_path(outdir), "--engine",
                      windows_path(engine_dll)] + [windows_path(image) for image in images])
             results = {name: {} for name in ENGINES if name not in skipped}
+            unseen = {name: [0, 0, taught] for name in results}
             for snip in snips:
                 image = os.path.join(build, "bench-snips", half, snip["image"])
                 for name in results:
@@ -410,7 +468,7 @@ def main():
                     else:
                         found, seconds = run_pelorix(commands[name], image)
                     misread = []
-                    row = score(snip["lines"], found, misread) + (seconds,)
+                    row = score(snip["lines"], found, misread, unseen[name]) + (seconds,)
                     results[name].setdefault(snip["kind"], []).append(row)
                     if args.show:
                         print(f"{name} {snip['image']}: CER {row[0]}/{row[1]} "
@@ -427,6 +485,10 @@ def main():
             print(kind_table(results, warm))
             print()
             print(targets(results, warm))
+            print("\nCER on the true lines sharing no word with the line model's training "
+                  f"vocabulary ({next(iter(unseen.values()))[1]} characters): " +
+                  ", ".join(f"{name} {edits / max(chars, 1):.3f}"
+                            for name, (edits, chars, _) in unseen.items()))
     print(f"\nload average at the end: {os.getloadavg()[0]:.2f}")
 
 

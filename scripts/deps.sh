@@ -26,6 +26,8 @@ packages=(
   clang libclang-rt-14-dev libomp-dev
   # the benchmark's memory run
   heaptrack
+  # the line model recipe's short run: which characters a font draws
+  python3-fonttools
 )
 
 install_packages "${packages[@]}"

@@ -18,4 +18,7 @@ std::filesystem::path NetworkFolder();
 // takes a folder name; empty for Tesseract's own folder.
 std::string DefaultDataFolder();
 
+// Our line model's folder, as Tesseract takes a folder name: beside the networks.
+std::string LineModelFolder();
+
 } // namespace OneOcr

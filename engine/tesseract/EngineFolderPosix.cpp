@@ -27,4 +27,8 @@ std::string DefaultDataFolder() {
   return {};
 }
 
+std::string LineModelFolder() {
+  return NetworkFolder().string();
+}
+
 } // namespace OneOcr

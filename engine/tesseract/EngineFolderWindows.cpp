@@ -74,4 +74,9 @@ std::string DefaultDataFolder() {
   return name.empty() ? name : name + '\\';
 }
 
+// Ours lies with Tesseract's models in the models folder.
+std::string LineModelFolder() {
+  return DefaultDataFolder();
+}
+
 } // namespace OneOcr

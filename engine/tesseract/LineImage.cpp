@@ -67,6 +67,16 @@ LineImage CutLine(const cv::Mat &bgr, const LinePlace &place, float scale, float
   return cut;
 }
 
+ReadingCut CutToRead(const cv::Mat &bgr, const LinePlace &place, bool column) {
+  const float size = column ? place.length : place.thickness;
+  const float scale = std::clamp(kCutThickness / std::max(size, 1.0f), 0.5f, 4.0f);
+  const float margin = std::max(2.0f, 0.1f * size);
+  ReadingCut reading;
+  reading.cut = CutLine(bgr, place, scale, margin);
+  reading.grey = InkOnWhite(reading.cut.bgr);
+  return reading;
+}
+
 cv::Mat InkOnWhite(const cv::Mat &bgr) {
   // The border's median colour is the ground: a line's box leaves a margin of
   // it all round, while a rule crossing the border takes only a few pixels.

@@ -42,6 +42,19 @@ struct LineImage {
 // on every side; beyond the picture its edge is repeated.
 LineImage CutLine(const cv::Mat &bgr, const LinePlace &place, float scale, float margin);
 
+// A line's box, margin included, is cut to this thickness: text 32 to 48
+// pixels high, which Tesseract reads best.
+constexpr float kCutThickness = 56;
+
+// A line as the reader is given it: cut at the scale that brings its
+// characters to the height above (a column's character size is its width,
+// which runs along the cut), and its ink on white.
+struct ReadingCut {
+  LineImage cut;
+  cv::Mat grey;
+};
+ReadingCut CutToRead(const cv::Mat &bgr, const LinePlace &place, bool column);
+
 // The cut in grey as dark ink on white, whatever its colours: each pixel's
 // distance from the colour of the cut's border, scaled so that the strongest
 // ink (99th percentile) is black. Not binarised: thin anti-aliased strokes keep

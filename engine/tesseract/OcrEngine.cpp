@@ -215,7 +215,12 @@ ONEOCR_EXPORT std::int64_t CreateOcrPipeline(const char *modelFile, const char *
       return kBadHandle;
     }
     auto created = std::make_unique<Pipeline>();
-    created->models = {OneOcr::NetworkFolder(), DataFolder(modelFile)};
+    const std::string dataFolder = DataFolder(modelFile);
+    // A folder the caller names holds every model to read with, ours too.
+    const std::string ownFolder =
+        dataFolder == OneOcr::DefaultDataFolder() ? OneOcr::LineModelFolder() : dataFolder;
+    created->models = {OneOcr::NetworkFolder(), dataFolder,
+                       OneOcr::ChooseLineModel(ownFolder, dataFolder)};
     if (!options->delayLoad) {
       OneOcr::LoadModels(created->models);
     }

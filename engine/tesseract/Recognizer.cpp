@@ -24,9 +24,7 @@
 namespace OneOcr {
 namespace {
 
-// Tesseract's script model reads screen Japanese better than the language
-// model; columns need the vertical model.
-constexpr const char *kLineLanguage = "Japanese";
+// Columns need the vertical model (lines are read by the place's line model).
 constexpr const char *kColumnLanguage = "jpn_vert";
 // Latin in screen fonts (slashed zeros, bitmap letters) is read better by the
 // Latin model: "SS400" rather than "S540", "Cancel" rather than "Cancesl".
@@ -44,9 +42,6 @@ constexpr float kSteepest = 60;
 constexpr float kTilted = 5;
 // The classifier decides alone when it is this sure; otherwise both ways are read.
 constexpr float kSureDirection = 0.9f;
-// A line's box, margin included, is cut to this thickness: text 32 to 48
-// pixels high, which Tesseract reads best.
-constexpr float kCutThickness = 56;
 // Readings less sure than this are noise; marks that rules and leaders are
 // read as need more.
 constexpr float kMinConfidence = 30;
@@ -124,12 +119,9 @@ Attempt Cut(const cv::Mat &bgr, const LinePlace &place, bool column) {
   Attempt attempt;
   attempt.place = place;
   attempt.column = column;
-  // A column's character size is its width, which runs along the cut.
-  const float size = column ? place.length : place.thickness;
-  const float scale = std::clamp(kCutThickness / std::max(size, 1.0f), 0.5f, 4.0f);
-  const float margin = std::max(2.0f, 0.1f * size);
-  attempt.cut = CutLine(bgr, place, scale, margin);
-  attempt.grey = InkOnWhite(attempt.cut.bgr);
+  ReadingCut reading = CutToRead(bgr, place, column);
+  attempt.cut = std::move(reading.cut);
+  attempt.grey = std::move(reading.grey);
   return attempt;
 }
 
@@ -147,13 +139,13 @@ bool IsMostlyLatin(const Reading &reading) {
 
 // A line the Japanese model reads as mostly Latin is read again by the Latin
 // model, whose reading wins when it is all Latin and at least as sure.
-void PreferLatin(Attempt &attempt, const std::string &dataFolder, int worker) {
+void PreferLatin(Attempt &attempt, const ModelPlace &place, int worker) {
   if (!IsMostlyLatin(attempt.reading)) {
     return;
   }
   tesseract::TessBaseAPI *latinModel = nullptr;
   try {
-    latinModel = &LineReader::Model(dataFolder, kLatinLanguage, worker);
+    latinModel = &LineReader::Model(place.dataFolder, kLatinLanguage, worker);
   } catch (const ModelError &) {
     return; // without the Latin model, the Japanese reading stands
   }
@@ -165,17 +157,21 @@ void PreferLatin(Attempt &attempt, const std::string &dataFolder, int worker) {
   }
 }
 
-void Read(Attempt &attempt, const std::string &dataFolder, int worker) {
+tesseract::TessBaseAPI &LineModelOf(const ModelPlace &place, int worker) {
+  return LineReader::Model(place.line.folder, place.line.language, worker);
+}
+
+void Read(Attempt &attempt, const ModelPlace &place, int worker) {
   if (attempt.laidOut) {
     const cv::Mat line = ColumnAsLine(attempt.grey);
     if (!line.empty()) {
-      attempt.reading = ReadCut(LineReader::Model(dataFolder, kLineLanguage, worker), line,
-                                tesseract::PSM_SINGLE_LINE);
+      attempt.reading = ReadCut(LineModelOf(place, worker), line, tesseract::PSM_SINGLE_LINE);
     }
     return;
   }
-  tesseract::TessBaseAPI &api =
-      LineReader::Model(dataFolder, attempt.column ? kColumnLanguage : kLineLanguage, worker);
+  tesseract::TessBaseAPI &api = attempt.column
+                                    ? LineReader::Model(place.dataFolder, kColumnLanguage, worker)
+                                    : LineModelOf(place, worker);
   attempt.reading =
       ReadCut(api, attempt.grey,
               attempt.column ? tesseract::PSM_SINGLE_BLOCK_VERT_TEXT : tesseract::PSM_SINGLE_LINE);
@@ -185,7 +181,7 @@ void Read(Attempt &attempt, const std::string &dataFolder, int worker) {
     attempt.reading = ReadCut(api, attempt.grey, tesseract::PSM_RAW_LINE);
   }
   if (!attempt.column) {
-    PreferLatin(attempt, dataFolder, worker);
+    PreferLatin(attempt, place, worker);
   }
 }
 
@@ -408,9 +404,9 @@ std::vector<Attempt> CutBox(const cv::Mat &bgr, const cv::RotatedRect &box, Netw
   return attempts;
 }
 
-void ReadAll(std::vector<Attempt> &attempts, const std::string &dataFolder, int worker) {
+void ReadAll(std::vector<Attempt> &attempts, const ModelPlace &place, int worker) {
   for (Attempt &attempt : attempts) {
-    Read(attempt, dataFolder, worker);
+    Read(attempt, place, worker);
   }
   // The vertical model misses many short columns that the line model reads
   // once their characters stand side by side.
@@ -420,7 +416,7 @@ void ReadAll(std::vector<Attempt> &attempts, const std::string &dataFolder, int 
   if (column != attempts.end() && column->reading.confidence < kSureColumn) {
     Attempt laidOut = *column;
     laidOut.laidOut = true;
-    Read(laidOut, dataFolder, worker);
+    Read(laidOut, place, worker);
     attempts.push_back(std::move(laidOut));
   }
 }
@@ -546,18 +542,18 @@ bool JoinTwoStackedCharacters(std::vector<cv::RotatedRect> &boxes) {
 void LoadModels(const ModelPlace &place) {
   // Tesseract loads on other threads while the networks load here.
   for (int worker = 0; worker < kReaders; ++worker) {
-    LineReader::Preload(place.dataFolder, kLineLanguage, worker);
+    LineReader::Preload(place.line.folder, place.line.language, worker);
   }
   NetworksAt(place.networkFolder);
   for (int worker = 0; worker < kReaders; ++worker) {
-    LineReader::Model(place.dataFolder, kLineLanguage, worker);
+    LineModelOf(place, worker);
   }
 }
 
 std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &picture) {
   const std::lock_guard lock(RecognitionMutex());
   for (int worker = 0; worker < kReaders; ++worker) {
-    LineReader::Preload(place.dataFolder, kLineLanguage, worker);
+    LineReader::Preload(place.line.folder, place.line.language, worker);
   }
   Networks &networks = NetworksAt(place.networkFolder);
   const cv::Mat bgrx(picture.height, picture.width, CV_8UC4,
@@ -578,7 +574,7 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
   const auto read = [&](int worker) {
     for (std::size_t i = next++; i < boxes.size(); i = next++) {
       std::vector<Attempt> attempts = CutBox(bgr, boxes[i], networks, classifying);
-      ReadAll(attempts, place.dataFolder, worker);
+      ReadAll(attempts, place, worker);
       const auto best = Surest(attempts);
       if (best != attempts.end() && !best->reading.Empty()) {
         TextLine line = ToLine(*best);

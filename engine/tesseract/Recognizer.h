@@ -3,6 +3,7 @@
 // The models are loaded once and kept for the life of the process.
 #pragma once
 
+#include "LineModel.h"
 #include "ModelError.h"
 
 #include <array>
@@ -32,10 +33,12 @@ struct TextLine {
 };
 
 // Where the models come from: the detector and the direction classifier from
-// networkFolder, Tesseract's models from dataFolder (empty: Tesseract's own).
+// networkFolder, Tesseract's models from dataFolder (empty: Tesseract's own),
+// but for the line model, which line names.
 struct ModelPlace {
   std::filesystem::path networkFolder;
   std::string dataFolder;
+  LineModel line{dataFolder, kTesseractLineLanguage};
 };
 
 // Loads what every picture needs; the rest is loaded when a picture needs it.

@@ -11,9 +11,10 @@
 #   - the extended model reads them exactly as the float model does: the
 #     characters added take nothing from the others;
 #   - the training text shares no word with the benchmark's (overlap.py);
-#   - lstmtraining continues from the extended model on a few generated
-#     lines for a few iterations, and the result, converted back to integer,
-#     still reads the drawn lines as the integer model does.
+#   - the whole recipe (scripts/train-line-model.sh --quick: corpus, lines
+#     drawn and cut as the engine cuts them, lstmtraining for a few
+#     iterations, the integer model) runs, and its model still reads the
+#     drawn lines as the integer model does.
 # Under a minute once the tool is built; building it first takes 5 to 8
 # minutes on 2 cores.
 #
@@ -53,24 +54,10 @@ echo "A: the float model, B: the extended float model"
 "$here/make_lines.py" "$work/extended/Japanese.traineddata" "$work/training-lines.tsv" --count 500
 "$here/overlap.py" "$work/training-lines.tsv"
 
-# Training lines in Tesseract's line training files; only a few, as this
-# checks the recipe, not the model.
-mkdir -p "$work/train"
-cut -f2 "$work/training-lines.tsv" | head -n 12 >"$work/train/lines.txt"
-"$here/render_lines.py" "$work/train/lines.txt" "$work/train/lines" --sizes 16,24,32
-"$here/make_lstmf.py" "$work/train/lines" "$work/train/list.txt"
-trained() {
-  if ! lstmtraining --traineddata "$work/extended/Japanese.traineddata" "$@" \
-    >>"$work/train/lstmtraining.log" 2>&1; then
-    tail -n 30 "$work/train/lstmtraining.log"
-    exit 1
-  fi
-}
-trained --continue_from "$work/extended/Japanese.lstm" --train_listfile "$work/train/list.txt" \
-  --model_output "$work/train/smoke" --max_iterations 20 --learning_rate 0.0002 --debug_interval 0
+# The whole recipe on a few lines for a few iterations: it checks the recipe,
+# not the model.
+"$here/../train-line-model.sh" "$work/recipe" --quick
 mkdir -p "$work/trained"
-trained --stop_training --convert_to_int --continue_from "$work/train/smoke_checkpoint" \
-  --model_output "$work/trained/Japanese.traineddata"
-grep "^At iteration" "$work/train/lstmtraining.log" | tail -n 1
-echo "A: the integer model, B: the extended model after 20 training iterations, as integer"
+cp "$work/recipe/pelorix_jpn.traineddata" "$work/trained/Japanese.traineddata"
+echo "A: the integer model, B: the extended model after 10 training iterations (two stages of 5), as integer"
 "$here/compare_models.py" "$work/lines" "$work/int" "$work/trained"

@@ -2,7 +2,7 @@
 """Makes the text of synthetic training lines, by class, from the drawing
 vocabulary (vocabulary.py) and from the whole character set.
 
-    make_lines.py MODEL.traineddata OUT.tsv [--count N] [--seed S]
+    make_lines.py MODEL.traineddata OUT.tsv [--count N] [--seed S] [--corpus DIR]
 
 Writes one line a row, "class<TAB>text". The classes:
   plain       rooms, equipment, pipes and notes, with tags and numbers;
@@ -12,11 +12,15 @@ Writes one line a row, "class<TAB>text". The classes:
   symbols     marks and circled numbers before or after words and numbers;
   date        dates in the Western and the Japanese calendar;
   random      random characters of the model's set and the added ones, so
-              that rare kanji keep their place.
+              that rare kanji keep their place;
+and with --corpus (corpus.py's folder):
+  prose       fragments of running text from Japanese manual pages;
+  ui          menu, button and dialog words.
 """
 
 import argparse
 import random
+from pathlib import Path
 
 import vocabulary as v
 from charset_check import model_characters
@@ -111,6 +115,7 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--count", type=int, default=1000)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--corpus")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     added = [char for chars in GROUPS.values() for char in chars]
@@ -126,6 +131,12 @@ def main():
     # Plain lines most, as drawings hold most; each other class a fair share.
     weights = {"plain": 4, "dimension": 2, "half_kana": 2, "full_width": 2, "symbols": 2,
                "date": 1, "random": 2}
+    if args.corpus:
+        for name in ("prose", "ui"):
+            texts = Path(args.corpus, f"{name}.txt").read_text(encoding="utf-8").split("\n")
+            texts = [text for text in texts if text]
+            classes[name] = lambda r, texts=texts: r.choice(texts)
+        weights.update(prose=4, ui=3)
     names = list(classes)
     with open(args.out, "w", encoding="utf-8") as out:
         for _ in range(args.count):

@@ -1,0 +1,97 @@
+// pelorix-line-cuts NETWORKFOLDER LIST
+//
+// Cuts drawn training lines out of their pictures exactly as the engine cuts
+// the lines it reads, so that training and reading see the same pictures.
+// Each row of LIST is "PICTURE<TAB>X<TAB>Y<TAB>WIDTH<TAB>HEIGHT<TAB>OUT": a
+// picture holding one level line whose ink lies in the box given. The
+// engine's text detector looks at the picture; the box it finds for the line
+// is cut (rules painted over first, as the engine does) and its ink on white
+// written to OUT. When the detector finds the line only in pieces or not at
+// all, the box given, grown as the detector grows its boxes, stands in. Prints
+// how many lines took each way.
+#include <LineImage.h>
+#include <TextDetector.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The detector's box stands for the line when it spans this share of the
+// line's width; a line found in pieces is cut from the box given.
+constexpr float kWholeLine = 0.9f;
+// The detector's boxes reach about this share of the text's height beyond
+// its ink on every side.
+constexpr float kDetectorReach = 0.3f;
+
+cv::RotatedRect LineBox(OneOcr::TextDetector &detector, const cv::Mat &bgr, const cv::Rect2f &ink,
+                        bool &detected) {
+  float best = 0;
+  cv::RotatedRect chosen;
+  for (const cv::RotatedRect &box : detector.Detect(bgr)) {
+    const cv::Rect2f common = box.boundingRect2f() & ink;
+    if (common.height > ink.height / 2 && common.width > best) {
+      best = common.width;
+      chosen = box;
+    }
+  }
+  detected = best >= kWholeLine * ink.width;
+  if (detected) {
+    return chosen;
+  }
+  const float reach = kDetectorReach * ink.height;
+  return {{ink.x + ink.width / 2, ink.y + ink.height / 2},
+          {ink.width + 2 * reach, ink.height + 2 * reach},
+          0};
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s NETWORKFOLDER LIST\n", argv[0]);
+    return 2;
+  }
+  try {
+    OneOcr::TextDetector detector(std::filesystem::path(argv[1]) / "ch_PP-OCRv4_det_infer.onnx");
+    std::ifstream list(argv[2]);
+    std::string row;
+    int detected = 0;
+    int given = 0;
+    while (std::getline(list, row)) {
+      std::istringstream fields(row);
+      std::string picture;
+      std::string out;
+      cv::Rect2f ink;
+      std::getline(fields, picture, '\t');
+      fields >> ink.x >> ink.y >> ink.width >> ink.height;
+      fields.ignore(1);
+      std::getline(fields, out);
+      cv::Mat bgr = cv::imread(picture, cv::IMREAD_COLOR);
+      if (bgr.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", picture.c_str());
+        return 1;
+      }
+      bool found = false;
+      const cv::RotatedRect box = LineBox(detector, bgr, ink, found);
+      ++(found ? detected : given);
+      OneOcr::EraseRules(bgr);
+      const OneOcr::ReadingCut cut = OneOcr::CutToRead(bgr, OneOcr::PlaceReading(box, 0), false);
+      if (!cv::imwrite(out, cut.grey)) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return 1;
+      }
+    }
+    std::printf("%d lines cut from the detector's box, %d from the box given\n", detected, given);
+  } catch (const std::exception &error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

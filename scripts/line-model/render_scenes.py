@@ -1,0 +1,223 @@
+#!/usr/bin/python3
+"""Draws training lines the way they appear on a screen of a drawing: small
+(10 to 17 pixels, some larger), thin, anti-aliased or bitmap-like, coloured,
+on light and dark grounds, with rules and cell borders crossing or bounding
+them.
+
+    render_scenes.py LINES.tsv OUTDIR [--seed S] [--fonts all|base]
+
+LINES.tsv is make_lines.py's "class<TAB>text". Writes OUTDIR/scenes/NNNNN.png
+(the line with some ground round it), OUTDIR/lines/NNNNN.gt.txt (its text),
+OUTDIR/cuts.list (for pelorix-line-cuts: the scene, the line's ink box, and
+OUTDIR/lines/NNNNN.png, where the cut goes) and OUTDIR/styles.tsv
+("NNNNN<TAB>class<TAB>look"), for the error rate by class and look.
+
+Only characters every chosen font draws are drawn in it: a line a font lacks
+a character of is drawn in another.
+"""
+
+import argparse
+import random
+from pathlib import Path
+
+from fontTools.ttLib import TTCollection, TTFont
+from PIL import Image, ImageDraw, ImageFont
+
+OPEN = "/usr/share/fonts/opentype/"
+TRUE = "/usr/share/fonts/truetype/"
+# (file, collection index: 0 is Japanese in Noto's collections). The base
+# fonts come with the engine's test set-up; the others with the recipe's.
+BASE_FONTS = [
+    (OPEN + "noto/NotoSansCJK-Regular.ttc", 0),
+    (OPEN + "noto/NotoSerifCJK-Regular.ttc", 0),
+    (OPEN + "ipafont-gothic/ipag.ttf", 0),
+    (OPEN + "ipafont-mincho/ipam.ttf", 0),
+]
+MORE_FONTS = [
+    (OPEN + "noto/NotoSansCJK-Light.ttc", 0),
+    (OPEN + "noto/NotoSansCJK-DemiLight.ttc", 0),
+    (OPEN + "noto/NotoSansCJK-Medium.ttc", 0),
+    (OPEN + "noto/NotoSansCJK-Bold.ttc", 0),
+    (OPEN + "noto/NotoSerifCJK-Light.ttc", 0),
+    (OPEN + "noto/NotoSerifCJK-ExtraLight.ttc", 0),
+    (OPEN + "ipafont-gothic/ipagp.ttf", 0),
+    (OPEN + "ipafont-mincho/ipamp.ttf", 0),
+    (OPEN + "mplus/Mplus1-Regular.otf", 0),
+    (OPEN + "mplus/Mplus1-Light.otf", 0),
+    (OPEN + "mplus/Mplus2-Regular.otf", 0),
+    (TRUE + "vlgothic/VL-Gothic-Regular.ttf", 0),
+    (TRUE + "vlgothic/VL-PGothic-Regular.ttf", 0),
+    (TRUE + "umeplus/umeplus-gothic.ttf", 0),
+    (TRUE + "sawarabi-gothic/sawarabi-gothic-medium.ttf", 0),
+    (TRUE + "sawarabi-mincho/sawarabi-mincho-medium.ttf", 0),
+    (TRUE + "motoya-l-cedar/MTLc3m.ttf", 0),
+]
+# Fonts thin at screen sizes: Mincho and serif faces, light weights.
+THIN = ("Serif", "ipam", "Light", "mincho", "Thin", "MTLc3m")
+
+LIGHT_GROUNDS = [(255, 255, 255), (240, 240, 240), (250, 248, 236), (236, 242, 250),
+                 (255, 255, 225), (212, 208, 200)]
+LIGHT_INKS = [(0, 0, 0), (0, 0, 0), (40, 40, 40), (90, 90, 90), (0, 0, 160), (180, 0, 0),
+              (0, 110, 0), (0, 90, 200)]
+DARK_GROUNDS = [(0, 0, 0), (33, 40, 48), (25, 25, 25), (0, 20, 40), (48, 48, 48), (40, 44, 52)]
+DARK_INKS = [(255, 255, 255), (255, 255, 0), (0, 255, 255), (0, 255, 0), (255, 0, 0),
+             (255, 0, 255), (192, 192, 192), (255, 160, 0), (128, 160, 255)]
+# A selected row or a title bar: light text on a coloured ground.
+COLOURED = [((0, 120, 215), (255, 255, 255)), ((51, 153, 255), (255, 255, 255)),
+            ((0, 84, 147), (255, 255, 0))]
+
+
+def covered(path, index):
+    """The characters a font draws."""
+    if path.endswith(".ttc"):
+        font = TTCollection(path).fonts[index]
+    else:
+        font = TTFont(path)
+    return set(chr(code) for code in font.getBestCmap())
+
+
+class Fonts:
+    def __init__(self, choice):
+        listed = BASE_FONTS + (MORE_FONTS if choice == "all" else [])
+        self.fonts = [(path, index) for path, index in listed if Path(path).exists()]
+        self.chars = [covered(path, index) for path, index in self.fonts]
+        self.cache = {}
+
+    def pick(self, rng, text):
+        drawable = [i for i, chars in enumerate(self.chars) if set(text) - {" "} <= chars]
+        if not drawable:
+            return None
+        return rng.choice(drawable)
+
+    def font(self, number, size):
+        key = (number, size)
+        if key not in self.cache:
+            path, index = self.fonts[number]
+            self.cache[key] = ImageFont.truetype(path, size, index=index)
+        return self.cache[key]
+
+
+def look(rng):
+    """The ground, the ink and the name of the look."""
+    roll = rng.random()
+    if roll < 0.45:
+        ground, ink, name = rng.choice(DARK_GROUNDS), rng.choice(DARK_INKS), "dark"
+    elif roll < 0.53:
+        (ground, ink), name = rng.choice(COLOURED), "coloured"
+    else:
+        ground, ink, name = rng.choice(LIGHT_GROUNDS), rng.choice(LIGHT_INKS), "light"
+    return ground, ink, name
+
+
+def rule_colour(rng, ground, ink):
+    dark = sum(ground) < 384
+    return rng.choice([ink, rng.choice(DARK_INKS if dark else LIGHT_INKS)])
+
+
+def dash_dot(draw, y, x0, x1, fill):
+    x = x0
+    while x < x1:
+        draw.line([(x, y), (min(x + 12, x1), y)], fill=fill)
+        x += 15
+        draw.point((x, y), fill=fill)
+        x += 3
+
+
+def add_rules(rng, draw, box, width, height, ground, ink):
+    """Cell borders, leaders and centre lines near or through the line."""
+    left, top, right, bottom = box
+    names = []
+    for _ in range(rng.choice([1, 1, 2, 3])):
+        fill = rule_colour(rng, ground, ink)
+        kind = rng.random()
+        if kind < 0.45:
+            gap = rng.randint(1, 6)
+            y = top - gap if rng.random() < 0.5 else bottom + gap
+            draw.line([(0, y), (width, y)], fill=fill)
+            names.append("border")
+        elif kind < 0.65:
+            gap = rng.randint(2, 8)
+            x = left - gap if rng.random() < 0.5 else right + gap
+            draw.line([(x, 0), (x, height)], fill=fill)
+            names.append("side")
+        elif kind < 0.85:
+            y = rng.randint(top, bottom)
+            if rng.random() < 0.5:
+                dash_dot(draw, y, 0, width, fill)
+            else:
+                draw.line([(0, y), (width, y)], fill=fill)
+            names.append("through")
+        else:
+            # A leader coming in at a slant to the line's end.
+            x = right + rng.randint(2, 10)
+            draw.line([(x, (top + bottom) // 2), (width, rng.randint(0, height))], fill=fill)
+            names.append("leader")
+    return names
+
+
+def scene(rng, fonts, text):
+    number = fonts.pick(rng, text)
+    if number is None:
+        return None
+    path = fonts.fonts[number][0]
+    size = rng.randint(10, 17) if rng.random() < 0.75 else rng.randint(18, 28)
+    font = fonts.font(number, size)
+    ground, ink, name = look(rng)
+    bitmap = size <= 16 and rng.random() < 0.25
+    left, top, right, bottom = font.getbbox(text)
+    if right - left < 2 or bottom - top < 2:
+        return None
+    margins = [rng.randint(3, 24) for _ in range(4)]
+    width = right - left + margins[0] + margins[2]
+    height = bottom - top + margins[1] + margins[3]
+    picture = Image.new("RGB", (width, height), ground)
+    draw = ImageDraw.Draw(picture)
+    if bitmap:
+        draw.fontmode = "1"
+    draw.text((margins[0] - left, margins[1] - top), text, font=font, fill=ink)
+    ink_box = (margins[0], margins[1], margins[0] + right - left, margins[1] + bottom - top)
+    looks = [name, f"px{size}"]
+    if bitmap:
+        looks.append("bitmap")
+    if any(mark in path for mark in THIN):
+        looks.append("thin")
+    if rng.random() < 0.35:
+        looks += add_rules(rng, draw, ink_box, width, height, ground, ink)
+    return picture, ink_box, looks
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("lines")
+    parser.add_argument("outdir")
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--fonts", choices=["all", "base"], default="all")
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
+    fonts = Fonts(args.fonts)
+    out = Path(args.outdir).resolve()
+    (out / "scenes").mkdir(parents=True, exist_ok=True)
+    (out / "lines").mkdir(parents=True, exist_ok=True)
+    cuts, styles = [], []
+    number = 0
+    for row in Path(args.lines).read_text(encoding="utf-8").splitlines():
+        kind, _, text = row.partition("\t")
+        text = text.strip()
+        made = scene(rng, fonts, text) if text else None
+        if made is None:
+            continue
+        picture, (x0, y0, x1, y1), looks = made
+        stem = f"{number:05d}"
+        picture.save(out / "scenes" / f"{stem}.png")
+        (out / "lines" / f"{stem}.gt.txt").write_text(text + "\n", encoding="utf-8")
+        cuts.append(f"{out / 'scenes' / stem}.png\t{x0}\t{y0}\t{x1 - x0}\t{y1 - y0}\t"
+                    f"{out / 'lines' / stem}.png\n")
+        styles.append(f"{stem}\t{kind}\t{' '.join(looks)}\n")
+        number += 1
+    (out / "cuts.list").write_text("".join(cuts), encoding="utf-8")
+    (out / "styles.tsv").write_text("".join(styles), encoding="utf-8")
+    print(f"{number} scenes of {len(fonts.fonts)} fonts drawn into {out}")
+
+
+if __name__ == "__main__":
+    main()
