@@ -57,6 +57,10 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The line model's training vocabulary and the overlap check's helpers.
+sys.path.insert(0, os.path.join(HERE, "..", "scripts", "line-model"))
+import vocabulary  # noqa: E402  pylint: disable=wrong-import-position
+from overlap import japanese, string_lists  # noqa: E402  pylint: disable=wrong-import-position
 RECORD = re.compile(r"^(\d+): (.*): \((-?\d+),(-?\d+)\),\((-?\d+),(-?\d+)\),"
                     r"\((-?\d+),(-?\d+)\),\((-?\d+),(-?\d+)\)$")
 MIN_IOU = 0.25
@@ -198,17 +202,7 @@ def run_tesseract(image, workdir):
 
 def taught_words():
     """The words of the line model's training vocabulary (scripts/line-model)."""
-    sys.path.insert(0, os.path.join(HERE, "..", "scripts", "line-model"))
-    import vocabulary  # pylint: disable=import-outside-toplevel
-    found = set()
-    for value in vars(vocabulary).values():
-        if isinstance(value, list) and all(isinstance(item, str) for item in value):
-            found.update(word for item in value for word in item.split() if len(word) >= 2)
-    return found
-
-
-def japanese(text):
-    return any(ord(c) > 0x2FFF for c in text)
+    return {word for item in string_lists(vocabulary) for word in item.split() if len(word) >= 2}
 
 
 def shares_taught_word(text, taught):

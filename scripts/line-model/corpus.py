@@ -19,7 +19,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from overlap import bench_strings
+from overlap import bench_strings, japanese
 
 PACKAGES = ["manpages-ja", "libgtk-3-common"]
 # Running text is cut into fragments of this many characters at most, at
@@ -35,10 +35,6 @@ def unpack(work):
     for deb in sorted(debs.glob("*.deb")):
         subprocess.run(["dpkg-deb", "-x", str(deb), str(tree)], check=True)
     return tree
-
-
-def japanese(text):
-    return any(ord(c) > 0x2FFF for c in text)
 
 
 def mostly_japanese(text):
