@@ -16,10 +16,18 @@ Writes one line a row, "class<TAB>text". The classes:
 and with --corpus (corpus.py's folder):
   prose       fragments of running text from Japanese manual pages;
   ui          menu, button and dialog words.
+With --focus (and --corpus), lines for what the first model still confused:
+  latin       half-width codes, revisions and numbers beside Japanese;
+  widths      one line holding a code both half-width and full-width;
+  marks       a table cell's marks alone (○, ◎, ×, △ ...);
+  corpus_kana the corpus's katakana words written half-width.
 """
 
 import argparse
 import random
+import re
+import string
+import unicodedata
 from pathlib import Path
 
 import vocabulary as v
@@ -105,6 +113,70 @@ def date(rng):
     ])
 
 
+def code(rng):
+    """A made-up part, material or drawing code: letters and digits, half-width."""
+    letters = "".join(rng.choice(string.ascii_uppercase) for _ in range(rng.randint(1, 4)))
+    digits = str(rng.randint(1, 9999))
+    return rng.choice([
+        lambda: letters + digits, lambda: f"{letters}-{digits}", lambda: f"{letters} {digits}",
+        lambda: f"{letters}{digits}{rng.choice(string.ascii_uppercase)}",
+        lambda: f"{rng.choice(['No.', 'Ver.', 'Rev.', 'Fig.', 'Sht.', 'Type-', 'DWG-'])}"
+                f"{rng.choice([digits, letters[0], f'{rng.randint(0, 9)}.{rng.randint(0, 9)}'])}",
+        lambda: letters.capitalize() + rng.choice(string.ascii_lowercase) * rng.randint(0, 1),
+    ])()
+
+
+def latin(rng):
+    parts = [code(rng) for _ in range(rng.randint(1, 2))]
+    if rng.random() < 0.6:
+        parts.insert(rng.randint(0, len(parts)), rng.choice(WORDS))
+    if rng.random() < 0.3:
+        parts.append(dimension(rng))
+    return " ".join(parts)
+
+
+def widths(rng):
+    """The same kind of text drawn both ways, so that the width tells them apart."""
+    first, second = code(rng), rng.choice([code, tag, number])(rng)
+    if rng.random() < 0.5:
+        first = v.full_width(first)
+    else:
+        second = v.full_width(second)
+    return f"{first}{rng.choice([' ', ' ', '・', ''])}{second}"
+
+
+def marks(rng):
+    return rng.choice([" ", "  "]).join(rng.choice(v.TABLE_MARKS)
+                                              for _ in range(rng.choices([1, 2, 3], [5, 2, 1])[0]))
+
+
+HALF_KANA = {unicodedata.normalize("NFKC", chr(c)): chr(c) for c in range(0xFF61, 0xFFA0)}
+VOICING = {"\u3099": "ﾞ", "\u309a": "ﾟ"}
+
+
+def half_width_kana(word):
+    """The katakana word written half-width (ガ as ｶﾞ), or None."""
+    out = []
+    for char in word:
+        base, *rest = unicodedata.normalize("NFD", char)
+        if base not in HALF_KANA or any(mark not in VOICING for mark in rest):
+            return None
+        out.append(HALF_KANA[base] + "".join(VOICING[mark] for mark in rest))
+    return "".join(out)
+
+
+def corpus_kana(rng, words):
+    line = rng.choice(["", " ", "･"]).join(rng.sample(words, rng.randint(1, 2)))
+    extra = rng.random()
+    if extra < 0.25:
+        line = f"{line}{rng.randint(1, 12)}"
+    elif extra < 0.45:
+        line = f"{rng.choice(WORDS)} {line}"
+    elif extra < 0.6:
+        line = f"{line} {rng.randint(1, 90)}°"
+    return line
+
+
 def random_chars(rng, charset):
     return "".join(rng.choice(charset) for _ in range(rng.randint(3, 12)))
 
@@ -116,6 +188,7 @@ def main():
     parser.add_argument("--count", type=int, default=1000)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--corpus")
+    parser.add_argument("--focus", action="store_true")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     added = [char for chars in GROUPS.values() for char in chars]
@@ -137,6 +210,16 @@ def main():
             texts = [text for text in texts if text]
             classes[name] = lambda r, texts=texts: r.choice(texts)
         weights.update(prose=4, ui=3)
+    if args.focus:
+        found = set()
+        for name in ("prose", "ui"):
+            text = Path(args.corpus, f"{name}.txt").read_text(encoding="utf-8")
+            found.update(re.findall("[ァ-ヺー]{2,8}", text))
+        kana = sorted(filter(None, map(half_width_kana, found)))
+        classes.update(latin=latin, widths=widths, marks=marks,
+                       corpus_kana=lambda r: corpus_kana(r, kana))
+        weights.update(plain=3, dimension=1, half_kana=1, full_width=2, symbols=1, date=1,
+                       random=1, prose=2, ui=2, latin=4, widths=3, marks=2, corpus_kana=3)
     names = list(classes)
     with open(args.out, "w", encoding="utf-8") as out:
         for _ in range(args.count):

@@ -4,19 +4,22 @@
 on light and dark grounds, with rules and cell borders crossing or bounding
 them.
 
-    render_scenes.py LINES.tsv OUTDIR [--seed S] [--fonts all|base]
+    render_scenes.py LINES.tsv OUTDIR [--seed S] [--fonts all|base] [--turned SHARE]
 
 LINES.tsv is make_lines.py's "class<TAB>text". Writes OUTDIR/scenes/NNNNN.png
 (the line with some ground round it), OUTDIR/lines/NNNNN.gt.txt (its text),
-OUTDIR/cuts.list (for pelorix-line-cuts: the scene, the line's ink box, and
-OUTDIR/lines/NNNNN.png, where the cut goes) and OUTDIR/styles.tsv
+OUTDIR/cuts.list (for pelorix-line-cuts: the scene, the line's ink box, the
+degrees it is turned by, and OUTDIR/lines/NNNNN.png, where the cut goes) and OUTDIR/styles.tsv
 ("NNNNN<TAB>class<TAB>look"), for the error rate by class and look.
 
 Only characters every chosen font draws are drawn in it: a line a font lacks
-a character of is drawn in another.
+a character of is drawn in another. With --turned, that share of the scenes
+is turned 15 to 45 degrees either way, as labels along a slanting wall are,
+so that the model learns the softer strokes of a turned line's cut.
 """
 
 import argparse
+import math
 import random
 from pathlib import Path
 
@@ -186,12 +189,25 @@ def scene(rng, fonts, text):
     return picture, ink_box, looks
 
 
+def turn(picture, box, degrees, ground):
+    """The scene turned counterclockwise, and its line's box: the unturned
+    box moved so that its middle is where the turned line's middle is."""
+    turned = picture.rotate(degrees, resample=Image.BICUBIC, expand=True, fillcolor=ground)
+    x0, y0, x1, y1 = box
+    dx, dy = (x0 + x1 - picture.width) / 2, (y0 + y1 - picture.height) / 2
+    c, s = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
+    cx, cy = turned.width / 2 + c * dx + s * dy, turned.height / 2 - s * dx + c * dy
+    half_w, half_h = (x1 - x0) / 2, (y1 - y0) / 2
+    return turned, (cx - half_w, cy - half_h, cx + half_w, cy + half_h)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("lines")
     parser.add_argument("outdir")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--fonts", choices=["all", "base"], default="all")
+    parser.add_argument("--turned", type=float, default=0)
     args = parser.parse_args()
     rng = random.Random(args.seed)
     fonts = Fonts(args.fonts)
@@ -206,12 +222,18 @@ def main():
         made = scene(rng, fonts, text) if text else None
         if made is None:
             continue
-        picture, (x0, y0, x1, y1), looks = made
+        picture, box, looks = made
+        degrees = 0
+        if args.turned and rng.random() < args.turned:
+            degrees = rng.choice([-1, 1]) * rng.randint(15, 45)
+            picture, box = turn(picture, box, degrees, picture.getpixel((0, 0)))
+            looks.append("turned")
+        x0, y0, x1, y1 = box
         stem = f"{number:05d}"
         picture.save(out / "scenes" / f"{stem}.png")
         (out / "lines" / f"{stem}.gt.txt").write_text(text + "\n", encoding="utf-8")
-        cuts.append(f"{out / 'scenes' / stem}.png\t{x0}\t{y0}\t{x1 - x0}\t{y1 - y0}\t"
-                    f"{out / 'lines' / stem}.png\n")
+        cuts.append(f"{out / 'scenes' / stem}.png\t{x0:g}\t{y0:g}\t{x1 - x0:g}\t{y1 - y0:g}\t"
+                    f"{degrees}\t{out / 'lines' / stem}.png\n")
         styles.append(f"{stem}\t{kind}\t{' '.join(looks)}\n")
         number += 1
     (out / "cuts.list").write_text("".join(cuts), encoding="utf-8")

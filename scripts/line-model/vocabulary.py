@@ -56,6 +56,9 @@ SYMBOLS = [
     "φ", "∅", "±", "°", "×", "≦", "≧", "←", "→", "↑", "↓", "▲", "△", "●", "○", "◇", "◆",
     "□", "■", "※", "Δ", "Ω", "μ", "²", "³",
 ] + [chr(c) for c in range(ord("①"), ord("⑳") + 1)]
+# What a table's cells mark with.
+TABLE_MARKS = ["○", "◎", "●", "×", "△", "▲", "□", "■", "◇", "◆", "－", "-", "/", "※", "✓",
+               "有", "無", "要", "否", "可", "不可", "済", "未", "仮", "新", "既"]
 # Tags of equipment and rooms, drawn either in ASCII or full-width.
 TAGS = ["FCU", "AHU", "PAC", "EF", "SF", "OA", "RA", "SA", "EA", "CH", "CT", "P", "HEX", "MCC",
         "DS", "WC", "EV", "B1F", "RF", "PH"]

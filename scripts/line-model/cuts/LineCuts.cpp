@@ -2,8 +2,9 @@
 //
 // Cuts drawn training lines out of their pictures exactly as the engine cuts
 // the lines it reads, so that training and reading see the same pictures.
-// Each row of LIST is "PICTURE<TAB>X<TAB>Y<TAB>WIDTH<TAB>HEIGHT<TAB>OUT": a
-// picture holding one level line whose ink lies in the box given. The
+// Each row of LIST is "PICTURE<TAB>X<TAB>Y<TAB>WIDTH<TAB>HEIGHT<TAB>DEGREES<TAB>OUT":
+// a picture holding one line whose ink lies in the box given turned by
+// DEGREES counterclockwise about its middle. The
 // engine's text detector looks at the picture; the box it finds for the line
 // is cut (rules painted over first, as the engine does) and its ink on white
 // written to OUT. When the detector finds the line only in pieces or not at
@@ -15,6 +16,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -29,26 +31,40 @@ constexpr float kWholeLine = 0.9f;
 // The detector's boxes reach about this share of the text's height beyond
 // its ink on every side.
 constexpr float kDetectorReach = 0.3f;
+// A detector's box more than this many degrees off the line's direction is
+// another line's.
+constexpr float kSameDirection = 8;
 
-cv::RotatedRect LineBox(OneOcr::TextDetector &detector, const cv::Mat &bgr, const cv::Rect2f &ink,
-                        bool &detected) {
+// The line's place: the detector's box when it finds the whole line along
+// the drawn direction, otherwise the drawn box grown as the detector grows
+// its boxes.
+OneOcr::LinePlace LinePlace(OneOcr::TextDetector &detector, const cv::Mat &bgr,
+                            const cv::RotatedRect &ink, float degrees, bool &detected) {
+  const float radians = degrees * static_cast<float>(CV_PI) / 180;
+  const cv::Point2f along{std::cos(radians), -std::sin(radians)};
   float best = 0;
   cv::RotatedRect chosen;
   for (const cv::RotatedRect &box : detector.Detect(bgr)) {
-    const cv::Rect2f common = box.boundingRect2f() & ink;
-    if (common.height > ink.height / 2 && common.width > best) {
-      best = common.width;
+    const float length = std::max(box.size.width, box.size.height);
+    const cv::Point2f offset = box.center - ink.center;
+    const float across = std::abs(offset.x * along.y - offset.y * along.x);
+    const float turn = std::abs(std::remainder(OneOcr::LongAxis(box) - degrees, 180.0f));
+    if (turn < kSameDirection && across < ink.size.height / 2 && length > best) {
+      best = length;
       chosen = box;
     }
   }
-  detected = best >= kWholeLine * ink.width;
+  detected = best >= kWholeLine * ink.size.width;
   if (detected) {
-    return chosen;
+    return OneOcr::PlaceReading(chosen, 0);
   }
-  const float reach = kDetectorReach * ink.height;
-  return {{ink.x + ink.width / 2, ink.y + ink.height / 2},
-          {ink.width + 2 * reach, ink.height + 2 * reach},
-          0};
+  const float reach = kDetectorReach * ink.size.height;
+  OneOcr::LinePlace place;
+  place.centre = ink.center;
+  place.along = along;
+  place.length = ink.size.width + 2 * reach;
+  place.thickness = ink.size.height + 2 * reach;
+  return place;
 }
 
 } // namespace
@@ -69,8 +85,9 @@ int main(int argc, char **argv) {
       std::string picture;
       std::string out;
       cv::Rect2f ink;
+      float degrees = 0;
       std::getline(fields, picture, '\t');
-      fields >> ink.x >> ink.y >> ink.width >> ink.height;
+      fields >> ink.x >> ink.y >> ink.width >> ink.height >> degrees;
       fields.ignore(1);
       std::getline(fields, out);
       cv::Mat bgr = cv::imread(picture, cv::IMREAD_COLOR);
@@ -79,10 +96,11 @@ int main(int argc, char **argv) {
         return 1;
       }
       bool found = false;
-      const cv::RotatedRect box = LineBox(detector, bgr, ink, found);
+      const cv::RotatedRect drawn{(ink.tl() + ink.br()) / 2, ink.size(), -degrees};
+      const OneOcr::LinePlace place = LinePlace(detector, bgr, drawn, degrees, found);
       ++(found ? detected : given);
       OneOcr::EraseRules(bgr);
-      const OneOcr::ReadingCut cut = OneOcr::CutToRead(bgr, OneOcr::PlaceReading(box, 0), false);
+      const OneOcr::ReadingCut cut = OneOcr::CutToRead(bgr, place, false);
       if (!cv::imwrite(out, cut.grey)) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
