@@ -28,13 +28,16 @@ count=10000
 held=600
 first=6200
 iterations=12000
+focus=6000
+focus_held=400
+third=12000
 fonts=all
 quick=0
 while [ $# -gt 0 ]; do
   case $1 in
   --lines) count=$2; shift ;;
   --iterations) iterations=$2; shift ;;   # of the second stage
-  --quick) quick=1 count=16 held=8 first=5 iterations=5 fonts=base ;;
+  --quick) quick=1 count=16 held=8 focus=8 focus_held=4 first=5 iterations=5 third=5 fonts=base ;;
   *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -68,33 +71,43 @@ extended="$work/models/extended"
 
 step "training text"
 "$lines/corpus.py" "$work/corpus"
-"$lines/make_lines.py" "$extended/Japanese.traineddata" "$work/train.tsv" --count "$count" \
-  --seed 1 --corpus "$work/corpus"
-"$lines/make_lines.py" "$extended/Japanese.traineddata" "$work/held.tsv" --count "$held" \
-  --seed 2 --corpus "$work/corpus"
-"$lines/overlap.py" "$work/train.tsv"
+# Each part: its seed, its number of lines, and the second set's options.
+# The second set holds more of what the first model still confused (codes
+# beside Japanese, both widths in a line, table marks, half-width katakana)
+# and some turned lines.
+declare -A seeds=([train]=1 [held]=2 [focus]=3 [focus-held]=4)
+declare -A counts=([train]=$count [held]=$held [focus]=$focus [focus-held]=$focus_held)
+for part in train held focus focus-held; do
+  text=()
+  case $part in focus*) text=(--focus) ;; esac
+  "$lines/make_lines.py" "$extended/Japanese.traineddata" "$work/$part.tsv" \
+    --count "${counts[$part]}" --seed "${seeds[$part]}" --corpus "$work/corpus" "${text[@]}"
+done
+cat "$work/train.tsv" "$work/focus.tsv" >"$work/all-train.tsv"
+"$lines/overlap.py" "$work/all-train.tsv"
 
-seed=0
-for part in train held; do
-  seed=$((seed + 1))
+for part in train held focus focus-held; do
   step "drawing and cutting the $part lines"
+  drawing=()
+  case $part in focus*) drawing=(--turned 0.12) ;; esac
   rm -rf "${work:?}/$part"
-  /usr/bin/python3 "$lines/render_scenes.py" "$work/$part.tsv" "$work/$part" --seed "$seed" \
-    --fonts "$fonts"
+  /usr/bin/python3 "$lines/render_scenes.py" "$work/$part.tsv" "$work/$part" \
+    --seed "${seeds[$part]}" --fonts "$fonts" "${drawing[@]}"
   "$cuts" "$build/bin" "$work/$part/cuts.list"
   "$lines/make_lstmf.py" "$work/$part/lines" "$work/$part/list.txt"
 done
+# The third stage reads both sets, shuffled the same way every run.
+cat "$work/train/list.txt" "$work/focus/list.txt" | shuf --random-source=<(yes) >"$work/both.txt"
 
-# Two stages. The first trains at the rates the model carries (continuing
+# Three stages. The first trains at the rates the model carries (continuing
 # from a model keeps them); the added characters stay unread at those. The
 # second resets them to 0.0006, at which the added characters come in while
 # what the model read well is kept. (0.0002 had still not taught them after
-# 3,100 lines.)
+# 3,100 lines.) The third adds the second set at 0.0005.
 step "training, first stage"
-mkdir -p "$work/stage1" "$work/stage2"
+mkdir -p "$work/stage1" "$work/stage2" "$work/stage3"
 train() {
   if ! lstmtraining --traineddata "$extended/Japanese.traineddata" \
-    --train_listfile "$work/train/list.txt" --eval_listfile "$work/held/list.txt" \
     --target_error_rate 0.001 --debug_interval 0 "$@" >>"$work/lstmtraining.log" 2>&1; then
     tail -n 30 "$work/lstmtraining.log"
     exit 1
@@ -102,15 +115,21 @@ train() {
   grep "^At iteration" "$work/lstmtraining.log" | tail -n 1
 }
 train --continue_from "$extended/Japanese.lstm" --model_output "$work/stage1/line" \
+  --train_listfile "$work/train/list.txt" --eval_listfile "$work/held/list.txt" \
   --max_iterations "$first"
 step "training, second stage"
 train --continue_from "$work/stage1/line_checkpoint" --model_output "$work/stage2/line" \
+  --train_listfile "$work/train/list.txt" --eval_listfile "$work/held/list.txt" \
   --reset_learning_rate --learning_rate 0.0006 --max_iterations "$iterations"
+step "training, third stage"
+train --continue_from "$work/stage2/line_checkpoint" --model_output "$work/stage3/line" \
+  --train_listfile "$work/both.txt" --eval_listfile "$work/focus-held/list.txt" \
+  --reset_learning_rate --learning_rate 0.0005 --max_iterations "$third"
 
 step "the integer model"
 mkdir -p "$work/model"
 lstmtraining --stop_training --convert_to_int --traineddata "$extended/Japanese.traineddata" \
-  --continue_from "$work/stage2/line_checkpoint" \
+  --continue_from "$work/stage3/line_checkpoint" \
   --model_output "$work/model/pelorix_jpn.traineddata" >>"$work/lstmtraining.log" 2>&1
 cp "$work/model/pelorix_jpn.traineddata" "$work/pelorix_jpn.traineddata"
 
@@ -122,7 +141,8 @@ if [ "$quick" = 1 ]; then
   "$lines/held_out.py" "$work/held" "$work/model:pelorix_jpn"
 else
   step "the held-out lines by class"
-  "$lines/held_out.py" "$work/held" "$work/original:Japanese" "$work/model:pelorix_jpn" |
-    tee "$work/held-out.txt"
+  for part in held focus-held; do
+    "$lines/held_out.py" "$work/$part" "$work/original:Japanese" "$work/model:pelorix_jpn"
+  done | tee "$work/held-out.txt"
 fi
 step "done: $work/pelorix_jpn.traineddata"

@@ -35,7 +35,7 @@ def main():
         stem, kind, looks = row.split("\t")
         looks = looks.split()
         groups = ["all", kind, looks[0]]
-        groups += [name for name in ("thin", "bitmap") if name in looks]
+        groups += [name for name in ("thin", "bitmap", "turned") if name in looks]
         if int(looks[1][2:]) <= 13:
             groups.append("px10-13")
         if len(looks) > 2 and any(name in looks for name in ("border", "side", "through", "leader")):
@@ -58,7 +58,7 @@ def main():
         columns.append((model, errors, lengths, exact, seconds / len(pictures)))
     groups = sorted(columns[0][2], key=lambda g: (g != "all", g))
     print("CER (lines read exactly) on", len(pictures), "held-out lines")
-    print(f"{'class':<12}" + "".join(f"{Path(m.split(':')[0]).name + ':' + m.split(':')[1]:>28}"
+    print(f"{'class':<16}" + "".join(f"{Path(m.split(':')[0]).name + ':' + m.split(':')[1]:>28}"
                                       for m, *_ in columns))
     counts = defaultdict(int)
     for groups_of in styles.values():
@@ -67,8 +67,8 @@ def main():
     for group in groups:
         cells = "".join(f"{errors[group] / max(1, lengths[group]):>20.3f} ({exact[group]:>4})"
                         for _, errors, lengths, exact, _ in columns)
-        print(f"{group + ' ' + str(counts[group]):<12}{cells}")
-    print(f"{'ms/line':<12}" + "".join(f"{1000 * s:>28.0f}" for *_, s in columns))
+        print(f"{group + ' ' + str(counts[group]):<16}{cells}")
+    print(f"{'ms/line':<16}" + "".join(f"{1000 * s:>28.0f}" for *_, s in columns))
 
 
 if __name__ == "__main__":
