@@ -130,10 +130,19 @@ bool IsAscii(const std::string &text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// At least four of five characters plain ASCII.
+// ASCII, or its full-width form: the line model now and then reads a plain
+// Latin line's letters and digits full-width ("Ｒｅv.３"), which the Latin
+// model's reading then sets right; the widths are told apart afterwards by
+// the characters' pitch.
+bool IsLatin(const std::string &text) {
+  const std::u32string code = ToUtf32(text);
+  return IsAscii(text) || (code.size() == 1 && code[0] >= U'\uFF01' && code[0] <= U'\uFF5E');
+}
+
+// At least four of five characters Latin.
 bool IsMostlyLatin(const Reading &reading) {
   const auto latin = std::count_if(reading.glyphs.begin(), reading.glyphs.end(),
-                                   [](const Glyph &glyph) { return IsAscii(glyph.text); });
+                                   [](const Glyph &glyph) { return IsLatin(glyph.text); });
   return !reading.Empty() && 5 * latin >= 4 * static_cast<std::ptrdiff_t>(reading.glyphs.size());
 }
 
