@@ -223,6 +223,35 @@ std::pair<int, int> MainRun(const std::vector<int> &values, int gap) {
   return best;
 }
 
+// A rule through the middle of a line (a centre line across a label) leaves
+// its rows out of the ink; the line's characters go on across them. Rows of a
+// rule with characters' ink just above and just below count as ink.
+void BridgeRules(std::vector<int> &rows, const std::vector<bool> &ruleRows) {
+  const int count = static_cast<int>(rows.size());
+  const auto inkNear = [&](int from, int step) {
+    for (int y = from; y >= 0 && y < count && std::abs(y - from) < 2; y += step) {
+      if (rows[static_cast<std::size_t>(y)] > 0) {
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int first = 0; first < count;) {
+    if (!ruleRows[static_cast<std::size_t>(first)]) {
+      ++first;
+      continue;
+    }
+    int last = first;
+    while (last + 1 < count && ruleRows[static_cast<std::size_t>(last + 1)]) {
+      ++last;
+    }
+    if (inkNear(first - 1, -1) && inkNear(last + 1, 1)) {
+      std::fill(rows.begin() + first, rows.begin() + last + 1, 1);
+    }
+    first = last + 1;
+  }
+}
+
 // The ink of a line in its cut (read left to right, or a column read top to
 // bottom when transposed) between columns left and right, leaving out rules
 // that cross it.
@@ -234,6 +263,7 @@ cv::Rect2f InkBounds(const cv::Mat &grey, int left, int right) {
   }
   const cv::Mat ink = grey < 128;
   std::vector<int> rows(static_cast<std::size_t>(grey.rows));
+  std::vector<bool> ruleRows(static_cast<std::size_t>(grey.rows));
   // The rows are counted a little beyond the characters' span, which
   // Tesseract places only roughly: the sides of a circle lie outside it.
   const int widen = static_cast<int>(kRowReach * static_cast<float>(grey.rows));
@@ -246,7 +276,9 @@ cv::Rect2f InkBounds(const cv::Mat &grey, int left, int right) {
     const bool rule = static_cast<float>(cv::countNonZero(ink.row(y))) >
                       kRuleShare * static_cast<float>(grey.cols);
     rows[static_cast<std::size_t>(y)] = rule ? 0 : count;
+    ruleRows[static_cast<std::size_t>(y)] = rule;
   }
+  BridgeRules(rows, ruleRows);
   const auto [top, bottom] = MainRun(rows, 2);
   if (top < 0) {
     return {static_cast<float>(left), 0, static_cast<float>(right - left),
