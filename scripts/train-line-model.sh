@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes our line model, pelorix_jpn.traineddata, from nothing:
+# Makes our line model (engine/models/pelorix_jpn.traineddata) from nothing:
 # Tesseract's Japanese model made float and given the drawing characters it
 # lacks, training text from the drawing vocabulary and Debian's Japanese
 # texts, lines drawn as screens of drawings show them and cut as the engine
@@ -8,12 +8,13 @@
 #   scripts/train-line-model.sh WORKDIR [--lines N] [--iterations N] [--quick]
 #
 # The build's pelorix-line-cuts cuts the lines (PELORIX_BUILD, by default
-# ./build). The whole run, 10,000 lines and 6,200 + 12,000 iterations, takes
-# about 1 h 35 min on 2 cores (see scripts/line-model/README.md); --quick draws 16
-# lines in the fonts every machine of the project has, trains 10 iterations
-# and checks the result reads, so that the tests can run the recipe. Writes
-# WORKDIR/pelorix_jpn.traineddata and, after a whole run, the held-out error
-# rates by class in WORKDIR/held-out.txt.
+# ./build). The whole run, 10,000 + 6,000 lines and 6,200 + 12,000 + 12,000 +
+# 3,000 iterations, takes about 2 h 50 min on 2 cores (see
+# scripts/line-model/README.md); --quick draws 24 lines in the fonts every
+# machine of the project has, trains 20 iterations and checks the result
+# reads, so that the tests can run the recipe. Writes
+# WORKDIR/pelorix_jpn.traineddata, which goes to engine/models/, and, after a
+# whole run, the held-out error rates by class in WORKDIR/held-out.txt.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 lines="$here/line-model"
@@ -31,13 +32,14 @@ iterations=12000
 focus=6000
 focus_held=400
 third=12000
+fourth=3000
 fonts=all
 quick=0
 while [ $# -gt 0 ]; do
   case $1 in
   --lines) count=$2; shift ;;
   --iterations) iterations=$2; shift ;;   # of the second stage
-  --quick) quick=1 count=16 held=8 focus=8 focus_held=4 first=5 iterations=5 third=5 fonts=base ;;
+  --quick) quick=1 count=16 held=8 focus=8 focus_held=4 first=5 iterations=5 third=5 fourth=5 fonts=base ;;
   *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -99,13 +101,15 @@ done
 # The third stage reads both sets, shuffled the same way every run.
 cat "$work/train/list.txt" "$work/focus/list.txt" | shuf --random-source=<(yes) >"$work/both.txt"
 
-# Three stages. The first trains at the rates the model carries (continuing
+# Four stages. The first trains at the rates the model carries (continuing
 # from a model keeps them); the added characters stay unread at those. The
 # second resets them to 0.0006, at which the added characters come in while
 # what the model read well is kept. (0.0002 had still not taught them after
-# 3,100 lines.) The third adds the second set at 0.0005.
+# 3,100 lines.) The third adds the second set at 0.0005; at that rate the
+# model's readings still swing from one checkpoint to the next, and the
+# fourth settles them at 0.0001.
 step "training, first stage"
-mkdir -p "$work/stage1" "$work/stage2" "$work/stage3"
+mkdir -p "$work/stage1" "$work/stage2" "$work/stage3" "$work/stage4"
 train() {
   if ! lstmtraining --traineddata "$extended/Japanese.traineddata" \
     --target_error_rate 0.001 --debug_interval 0 "$@" >>"$work/lstmtraining.log" 2>&1; then
@@ -125,11 +129,15 @@ step "training, third stage"
 train --continue_from "$work/stage2/line_checkpoint" --model_output "$work/stage3/line" \
   --train_listfile "$work/both.txt" --eval_listfile "$work/focus-held/list.txt" \
   --reset_learning_rate --learning_rate 0.0005 --max_iterations "$third"
+step "training, fourth stage"
+train --continue_from "$work/stage3/line_checkpoint" --model_output "$work/stage4/line" \
+  --train_listfile "$work/both.txt" --eval_listfile "$work/focus-held/list.txt" \
+  --reset_learning_rate --learning_rate 0.0001 --max_iterations "$fourth"
 
 step "the integer model"
 mkdir -p "$work/model"
 lstmtraining --stop_training --convert_to_int --traineddata "$extended/Japanese.traineddata" \
-  --continue_from "$work/stage3/line_checkpoint" \
+  --continue_from "$work/stage4/line_checkpoint" \
   --model_output "$work/model/pelorix_jpn.traineddata" >>"$work/lstmtraining.log" 2>&1
 cp "$work/model/pelorix_jpn.traineddata" "$work/pelorix_jpn.traineddata"
 
