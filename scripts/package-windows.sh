@@ -27,7 +27,7 @@ if [ -z "$build" ]; then
 fi
 deps=$(sed -n 's/^PELORIX_WINDOWS_DEPS:PATH=//p' "$build/CMakeCache.txt")
 models=(ch_PP-OCRv4_det_infer.onnx ch_ppocr_mobile_v2.0_cls_infer.onnx
-  Japanese.traineddata jpn_vert.traineddata eng.traineddata)
+  pelorix_jpn.traineddata Japanese.traineddata jpn_vert.traineddata eng.traineddata)
 for file in Pelorix.exe pelorix-cli.exe pelorix-ocr.dll "${models[@]/#/models/}"; do
   if [ ! -f "$build/bin/$file" ]; then
     echo "$build/bin/$file is missing: build the Windows tree with the engine first" \

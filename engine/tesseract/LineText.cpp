@@ -36,29 +36,6 @@ char32_t LastCode(const std::string &text) {
   return codes.empty() ? 0 : codes.back();
 }
 
-bool IsDigit(char32_t code) {
-  return code >= '0' && code <= '9';
-}
-
-// The Japanese model has no multiplication sign and reads it as X: "100X100X6"
-// is a steel section, "W1200XD600" a width by a depth. The sign's bearings
-// are now and then read as spaces around it, which go with it.
-std::u32string MendMultiplication(std::u32string text) {
-  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-    if (text[i] != 'X' && text[i] != 'x') {
-      continue;
-    }
-    const std::size_t before = text[i - 1] == ' ' && i >= 2 ? i - 2 : i - 1;
-    const std::size_t after = text[i + 1] == ' ' && i + 2 < text.size() ? i + 2 : i + 1;
-    if (IsDigit(text[before]) &&
-        (IsDigit(text[after]) || (text[after] >= 'A' && text[after] <= 'Z'))) {
-      text.replace(before + 1, after - before - 1, U"\u00D7");
-      i = before + 1;
-    }
-  }
-  return text;
-}
-
 // A single printable ASCII character's code, or 0.
 char32_t AsciiOf(const std::string &text) {
   return text.size() == 1 && text[0] > ' ' && text[0] < 0x7F ? static_cast<char32_t>(text[0]) : 0;
@@ -166,42 +143,6 @@ void DropEchoes(std::vector<Glyph> &glyphs, float size) {
   }
 }
 
-// c, s, v, w, x and z differ from their capitals only in size, which the
-// Latin model now and then misjudges ("ss400"). Such a letter as tall as the
-// digits and capitals of its line, and not beside a small letter, is a
-// capital. (o is left alone: it may as well be a zero or a circle.)
-constexpr float kCapitalHeight = 0.85f;
-
-void MendCapitals(std::vector<Glyph> &glyphs) {
-  const auto sizeOnly = [](char32_t code) {
-    return code == 'c' || code == 's' || code == 'v' || code == 'w' || code == 'x' || code == 'z';
-  };
-  std::vector<int> heights;
-  for (const Glyph &glyph : glyphs) {
-    const char32_t code = AsciiOf(glyph.text);
-    if ((code >= '0' && code <= '9') ||
-        (code >= 'A' && code <= 'Z' && !sizeOnly(code - 'A' + 'a'))) {
-      heights.push_back(glyph.box.height);
-    }
-  }
-  if (heights.empty()) {
-    return;
-  }
-  std::sort(heights.begin(), heights.end());
-  const float tall = kCapitalHeight * static_cast<float>(heights[heights.size() / 2]);
-  const auto small = [&](std::size_t i) {
-    const char32_t code = AsciiOf(glyphs[i].text);
-    return code >= 'a' && code <= 'z' && !sizeOnly(code);
-  };
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    const char32_t code = AsciiOf(glyphs[i].text);
-    if (sizeOnly(code) && static_cast<float>(glyphs[i].box.height) >= tall &&
-        !(i > 0 && small(i - 1)) && !(i + 1 < glyphs.size() && small(i + 1))) {
-      glyphs[i].text = std::string(1, static_cast<char>(code - 'a' + 'A'));
-    }
-  }
-}
-
 // A bar at either end of a line with more on it is what is left of the
 // border of its cell or frame, not text.
 void DropRuleEnds(std::vector<Glyph> &glyphs) {
@@ -211,60 +152,6 @@ void DropRuleEnds(std::vector<Glyph> &glyphs) {
   if (first < last) {
     glyphs = std::vector<Glyph>(first, last);
   }
-}
-
-bool IsDigitText(const std::string &text) {
-  return text.size() == 1 && IsDigit(static_cast<char32_t>(text[0]));
-}
-
-// Superscripts and degree signs: small glyphs whose bottom lies well above the
-// bottom of the glyph before them.
-void MendRaised(std::vector<Glyph> &glyphs, float size) {
-  for (std::size_t i = 1; i < glyphs.size(); ++i) {
-    const Glyph &before = glyphs[i - 1];
-    Glyph &glyph = glyphs[i];
-    const int bottom = glyph.box.y + glyph.box.height;
-    const int baseline = before.box.y + before.box.height;
-    const bool raised = static_cast<float>(baseline - bottom) > 0.25f * size &&
-                        static_cast<float>(glyph.box.height) < 0.6f * size;
-    if (!raised) {
-      continue;
-    }
-    const char32_t code = FirstCode(glyph.text);
-    if (before.text == "m" &&
-        (code == '3' || code == '2' || code == '1' || code == '*' || code == '?')) {
-      glyph.text = code == '2' ? "\u00B2" : "\u00B3";
-    } else if (IsDigitText(before.text) &&
-               (code == 'o' || code == 'O' || code == '0' || code == 0x309C || code == 0xFF02 ||
-                code == '"' || code == '\'' || code == '*' || code == '^' || code == 0xB0)) {
-      glyph.text = "\u00B0";
-    }
-  }
-}
-
-// φ and ± beside digits, which the model lacks and reads as look-alikes (± as 士 or 土).
-std::u32string MendSigns(std::u32string text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t code = text[i];
-    const bool diameterLike = code == U'ゆ' || code == U'ゅ' || code == U'Φ' || code == U'ф' ||
-                              code == U'ø' || code == U'Ø';
-    const bool plusMinusLike = code == U'士' || code == U'土';
-    // The sign belongs to its number: a space read between them goes.
-    if ((diameterLike || plusMinusLike) && i + 2 < text.size() && text[i + 1] == ' ' &&
-        IsDigit(text[i + 2])) {
-      text.erase(i + 1, 1);
-    }
-    const bool digitAfter = i + 1 < text.size() && IsDigit(text[i + 1]);
-    const bool digitBefore = i > 0 && IsDigit(text[i - 1]);
-    if (diameterLike && (digitAfter || digitBefore)) {
-      text[i] = U'φ';
-    } else if (code == '$' && digitAfter) {
-      text[i] = U'φ';
-    } else if (plusMinusLike && digitAfter) {
-      text[i] = U'±';
-    }
-  }
-  return text;
 }
 
 bool IsJapanese(char32_t code) {
@@ -342,8 +229,6 @@ std::string JoinLine(std::vector<Glyph> glyphs, float size) {
     return {};
   }
   DropEchoes(glyphs, size);
-  MendRaised(glyphs, size);
-  MendCapitals(glyphs);
   WidenFullWidth(glyphs, size);
   // Between kana and kanji Tesseract's boxes overlap or fall short by as much
   // as a character; the clear columns between them tell a space, one clearly
@@ -393,7 +278,7 @@ std::string JoinLine(std::vector<Glyph> glyphs, float size) {
     }
     text += next.text;
   }
-  return ToUtf8(MendSigns(MendMultiplication(ToUtf32(text))));
+  return text;
 }
 
 std::string JoinColumn(const std::vector<Glyph> &glyphs) {

@@ -1,5 +1,5 @@
 // A line's text from its recognised characters: spaces where the gaps are
-// wide, and the fixes for what the Japanese model reads wrongly on screens.
+// wide, and the fixes for what the line models read wrongly on screens.
 #pragma once
 
 #include "LineReader.h"
@@ -11,9 +11,9 @@ namespace OneOcr {
 
 // glyphs: a horizontal line's characters in reading order, boxes in one frame;
 // size: the height of the line's ink there. Bars at the ends of a line are
-// cell borders and go. Runs of Latin letters and digits
-// set as far apart as Japanese characters are full-width forms, which the
-// model reads as plain ASCII. A space stands where Tesseract begins a word and
+// cell borders and go. Runs of Latin letters and digits set as far apart as
+// Japanese characters are full-width forms, which the models now and then
+// read as plain ASCII. A space stands where Tesseract begins a word and
 // the gap is wide. Where measured (Glyph::inkGap), the clear columns tell it:
 // between kana and kanji, more than a quarter of the size and 2.5 times the
 // line's usual such gap; where Japanese meets Latin, more than a quarter of
@@ -23,13 +23,7 @@ namespace OneOcr {
 // enclose and, in Japanese, against the word before them; ? and ! after
 // Japanese are the full-width marks, set against their sentence; a
 // full-width decimal point stands against its digits. A kana read twice over
-// one place is kept once, and
-// the marks the model lacks are put back: φ (read as ゆ, ゅ, Φ or $ beside
-// digits), ± (士), and ³, ² and ° (small glyphs raised after m or digits); a
-// space read between φ or ± and its number goes. c, s, v, w, x and z as tall as
-// the line's digits and capitals, and not beside a small letter, are capitals.
-// An X between a number and a number or capital is ×, and the spaces read
-// around it go.
+// one place is kept once.
 std::string JoinLine(std::vector<Glyph> glyphs, float size);
 
 // A vertical column: its characters one after another.

@@ -1,5 +1,5 @@
-// A line's text from its characters: spaces, full-width forms, echoes and the
-// marks the model lacks.
+// A line's text from its characters: spaces, full-width forms, echoes and
+// cell borders.
 #include "LineText.h"
 
 #include <gtest/gtest.h>
@@ -73,33 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A kana read twice over one place is one kana.
         JoinCase{"Echo", {{"ヘ", 0, 22}, {"へ", 12, 7}, {"ル", 32, 26}}, "ヘル"},
         JoinCase{"RealDouble", {{"ッ", 0, 26}, {"ッ", 30, 26}}, "ッッ"},
-        // The marks the model lacks.
-        JoinCase{"Diameter", {{"ゆ", 0, 26}, {"1", 30, 12}, {"0", 46, 12}}, "φ10"},
-        JoinCase{"PlusMinus", {{"士", 0, 26}, {"5", 30, 12}}, "±5"},
-        JoinCase{"PlusMinusSpacedFromItsNumber", {{"士", 0, 26}, {"5", 40, 12, true}}, "±5"},
-        JoinCase{"Cubic", {{"m", 0, 14, false, 10, 20}, {"3", 16, 8, false, 0, 12}}, "m³"},
-        JoinCase{"Degrees", {{"4", 0, 14}, {"5", 16, 14}, {"o", 32, 8, false, 0, 10}}, "45°"},
-        JoinCase{"LowDigitStays", {{"m", 0, 14, false, 10, 20}, {"3", 16, 14}}, "m3"},
-        // A letter that differs from its capital only in size is a capital as
-        // tall as the digits beside it, but not within a small word.
-        JoinCase{
-            "CapitalsBySize", {{"s", 0, 14}, {"s", 16, 14}, {"4", 32, 14}, {"0", 48, 14}}, "SS40"},
-        JoinCase{"SmallLettersStaySmall",
-                 {{"s", 0, 12, false, 10, 20}, {"4", 16, 14}, {"d", 32, 14}, {"x", 48, 14}},
-                 "s4dx"},
         // Bars at the ends are the borders of a cell; a line of bars alone is
         // left for the rule filter.
         JoinCase{
             "CellBorders", {{"|", 0, 4}, {"備", 10, 28}, {"考", 40, 28}, {"|", 72, 4}}, "備考"},
         JoinCase{"OnlyBars", {{"|", 0, 4}, {"|", 20, 4}}, "||"},
-        JoinCase{
-            "Multiplication", {{"1", 0, 14}, {"0", 16, 14}, {"X", 32, 14}, {"6", 48, 14}}, "10×6"},
-        JoinCase{"MultiplicationReadWithSpaces",
-                 {{"0", 0, 14}, {"x", 30, 12, true}, {"D", 56, 14, true}, {"6", 72, 14}},
-                 "0×D6"},
-        JoinCase{"LetterXBetweenWords",
-                 {{"a", 0, 14}, {"x", 30, 12, true}, {"b", 56, 14, true}},
-                 "a x b"},
         // Brackets stand against what they enclose, and in Japanese against
         // the word they follow, however far Tesseract's boxes lie apart.
         JoinCase{"JapaneseBeforeABracket",

@@ -358,6 +358,25 @@ TEST_F(EngineTest, FindsAFaintLabelOnADarkGround) {
   EXPECT_NE(found->text.find("Re"), std::string::npos) << found->text;
 }
 
+// Our line model reads what Tesseract's own Japanese model lacks, in the form
+// drawn: half-width katakana stay half-width, full-width digits and signs
+// full-width. With Tesseract's model the katakana lines come back with most
+// characters wrong.
+TEST_F(EngineTest, ReadsTheCharactersOfDrawingsAsDrawn) {
+  EnginePicture picture = Fixture("drawing_chars");
+  const std::vector<TrueQuad> truth = ReadQuads(ENGINE_FIXTURES "/drawing_chars.quads");
+  ASSERT_FALSE(truth.empty());
+  const Recognition run = Recognise(picture.Image());
+  ASSERT_EQ(run.code, 0);
+  for (const TrueQuad &want : truth) {
+    const auto found = std::find_if(run.lines.begin(), run.lines.end(), [&](const FoundLine &line) {
+      return Overlap(Corners(line.box), want.corners) >= 0.5;
+    });
+    ASSERT_NE(found, run.lines.end()) << run.lines.size() << " lines found";
+    EXPECT_LE(EditDistance(Utf32(found->text), want.text), want.text.size() / 3) << found->text;
+  }
+}
+
 // The circle mark of a table cell, which the model reads as the letter O,
 // and the digits in the cells beside it, which stay digits.
 TEST_F(EngineTest, ReadsACircleMarkInItsCell) {

@@ -180,6 +180,13 @@ def main():
         (120, 12, "設計"), (80, 12, "尺度"), (40, 12, "日付"),
     ], 15, (0, 0, 0), font="/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", smooth=False,
         gap=0)
+    # What Tesseract's own Japanese model lacks and drawings use: half-width
+    # katakana, full-width letters, digits and signs.
+    render(os.path.join(outdir, "drawing_chars"), (240, 90), (255, 255, 255), [
+        ((12, 10), "ﾊﾞﾙﾌﾞ ｹｰｽ", 16, (0, 0, 0)),
+        ((12, 36), "ＦＬ＋１２００", 16, (0, 0, 0)),
+        ((12, 62), "ｴﾙﾎﾞ 90°", 16, (0, 0, 0)),
+    ])
     render_table(os.path.join(outdir, "table"), [
         ["番号", "品名", "材質"],
         ["P-01", "フランジ", "SUS304"],
