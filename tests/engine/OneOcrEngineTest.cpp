@@ -345,7 +345,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KindTest,
                                          "angled", "vertical", "short_columns", "table"));
 
 // A faint label on a dark CAD ground that the detector misses in the picture
-// as it stands, and finds in the picture's ink on white.
+// as it stands, and finds in the picture's ink on white. Its letters are
+// checked whatever their width: whether such faint letters, crossed by a
+// centre line, are set full-width is judged from Tesseract's rough boxes,
+// which differ between the Linux and the Windows builds.
 TEST_F(EngineTest, FindsAFaintLabelOnADarkGround) {
   EnginePicture picture = Fixture("dark_faint");
   const Recognition run = Recognise(picture.Image());
@@ -355,7 +358,13 @@ TEST_F(EngineTest, FindsAFaintLabelOnADarkGround) {
     return Overlap(Corners(line.box), label) >= 0.25;
   });
   ASSERT_NE(found, run.lines.end()) << run.lines.size() << " lines found";
-  EXPECT_NE(found->text.find("Re"), std::string::npos) << found->text;
+  std::u32string letters = Utf32(found->text);
+  for (char32_t &code : letters) {
+    if (code >= 0xFF01 && code <= 0xFF5E) {
+      code -= 0xFEE0;
+    }
+  }
+  EXPECT_NE(letters.find(U"Re"), std::u32string::npos) << found->text;
 }
 
 // Our line model reads what Tesseract's own Japanese model lacks, in the form
