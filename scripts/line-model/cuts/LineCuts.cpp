@@ -38,8 +38,8 @@ constexpr float kSameDirection = 8;
 // The line's place: the detector's box when it finds the whole line along
 // the drawn direction, otherwise the drawn box grown as the detector grows
 // its boxes.
-OneOcr::LinePlace LinePlace(OneOcr::TextDetector &detector, const cv::Mat &bgr,
-                            const cv::RotatedRect &ink, float degrees, bool &detected) {
+OneOcr::LinePlace PlaceOfLine(OneOcr::TextDetector &detector, const cv::Mat &bgr,
+                              const cv::RotatedRect &ink, float degrees, bool &detected) {
   const float radians = degrees * static_cast<float>(CV_PI) / 180;
   const cv::Point2f along{std::cos(radians), -std::sin(radians)};
   float best = 0;
@@ -97,7 +97,7 @@ int main(int argc, char **argv) {
       }
       bool found = false;
       const cv::RotatedRect drawn{(ink.tl() + ink.br()) / 2, ink.size(), -degrees};
-      const OneOcr::LinePlace place = LinePlace(detector, bgr, drawn, degrees, found);
+      const OneOcr::LinePlace place = PlaceOfLine(detector, bgr, drawn, degrees, found);
       ++(found ? detected : given);
       OneOcr::EraseRules(bgr);
       const OneOcr::ReadingCut cut = OneOcr::CutToRead(bgr, place, false);
