@@ -11,7 +11,8 @@ zip=$1
 listing=$(python3 -m zipfile -l "$zip" | awk 'NR > 1 && $1 !~ /\/$/ { print $1 }' | sort)
 expected=$(printf 'Pelorix/%s\n' ENGINE.txt NOTICE.txt Pelorix.exe pelorix-cli.exe pelorix-ocr.dll \
   models/ch_PP-OCRv4_det_infer.onnx models/ch_ppocr_mobile_v2.0_cls_infer.onnx \
-  models/Japanese.traineddata models/jpn_vert.traineddata models/eng.traineddata \
+  models/pelorix_jpn.traineddata models/Japanese.traineddata models/jpn_vert.traineddata \
+  models/eng.traineddata \
   licenses/Apache-2.0.txt licenses/gcc-runtime.txt licenses/leptonlib.txt \
   licenses/mingw-w64-runtime.txt licenses/opencv.txt licenses/protobuf.txt \
   licenses/tessdata.txt licenses/tesseract.txt licenses/zlib.txt | sort)
