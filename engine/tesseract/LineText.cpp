@@ -17,10 +17,6 @@ bool IsWide(char32_t code) {
          (code >= 0xFF00 && code <= 0xFFEF) || (code >= 0x31F0 && code <= 0x31FF);
 }
 
-bool IsFullWidthForm(char32_t code) {
-  return code >= 0xFF01 && code <= 0xFF5E;
-}
-
 bool IsBracket(char32_t code) {
   return code == '(' || code == ')' || code == '[' || code == ']' || code == 0xFF08 ||
          code == 0xFF09 || code == 0x300C || code == 0x300D;
@@ -180,6 +176,10 @@ bool Hugs(char32_t before, Glyph &next) {
 }
 
 } // namespace
+
+bool IsFullWidthForm(char32_t code) {
+  return code >= 0xFF01 && code <= 0xFF5E;
+}
 
 std::u32string ToUtf32(const std::string &text) {
   std::u32string codes;

@@ -32,6 +32,9 @@ std::string JoinColumn(const std::vector<Glyph> &glyphs);
 // Nothing but marks that rules, leaders and grid lines are read as (-, _, |, ー, ...).
 bool IsRuleLike(const std::string &text);
 
+// The full-width forms of ASCII's letters, digits and signs (Ａ, ３, ．).
+bool IsFullWidthForm(char32_t code);
+
 std::u32string ToUtf32(const std::string &text);
 std::string ToUtf8(const std::u32string &text);
 

@@ -136,7 +136,7 @@ bool IsAscii(const std::string &text) {
 // the characters' pitch.
 bool IsLatin(const std::string &text) {
   const std::u32string code = ToUtf32(text);
-  return IsAscii(text) || (code.size() == 1 && code[0] >= U'\uFF01' && code[0] <= U'\uFF5E');
+  return IsAscii(text) || (code.size() == 1 && IsFullWidthForm(code[0]));
 }
 
 // At least four of five characters Latin.
