@@ -8,9 +8,9 @@
 #   scripts/train-line-model.sh WORKDIR [--lines N] [--iterations N] [--quick]
 #
 # The build's pelorix-line-cuts cuts the lines (PELORIX_BUILD, by default
-# ./build). The whole run, 10,000 + 6,000 lines and 6,200 + 12,000 + 12,000 +
-# 3,000 iterations, takes about 2 h 50 min on 2 cores (see
-# scripts/line-model/README.md); --quick draws 24 lines in the fonts every
+# ./build). The whole run, 10,000 + 6,000 + 6,000 lines and 6,200 + 12,000 +
+# 12,000 + 3,000 + 6,000 + 2,000 iterations, takes about 3 h 40 min on 2 cores
+# (see scripts/line-model/README.md); --quick draws a few lines in the fonts every
 # machine of the project has, trains 20 iterations and checks the result
 # reads, so that the tests can run the recipe. Writes
 # WORKDIR/pelorix_jpn.traineddata, which goes to engine/models/, and, after a
@@ -33,13 +33,20 @@ focus=6000
 focus_held=400
 third=12000
 fourth=3000
+cad=6000
+cad_held=400
+fifth=6000
+sixth=2000
 fonts=all
 quick=0
 while [ $# -gt 0 ]; do
   case $1 in
   --lines) count=$2; shift ;;
   --iterations) iterations=$2; shift ;;   # of the second stage
-  --quick) quick=1 count=16 held=8 focus=8 focus_held=4 first=5 iterations=5 third=5 fourth=5 fonts=base ;;
+  --quick)
+    quick=1 count=16 held=8 focus=8 focus_held=4 cad=8 cad_held=4 fonts=base
+    first=5 iterations=5 third=5 fourth=5 fifth=5 sixth=5
+    ;;
   *) echo "unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -76,22 +83,29 @@ step "training text"
 # Each part: its seed, its number of lines, and the second set's options.
 # The second set holds more of what the first model still confused (codes
 # beside Japanese, both widths in a line, table marks, half-width katakana)
-# and some turned lines.
-declare -A seeds=([train]=1 [held]=2 [focus]=3 [focus-held]=4)
-declare -A counts=([train]=$count [held]=$held [focus]=$focus [focus-held]=$focus_held)
-for part in train held focus focus-held; do
+# and some turned lines. The third set has the second's text drawn mostly as
+# dark CAD screens (a grid behind, thin text in pen colours, centre lines
+# through it) and more of it turned.
+parts=(train held focus focus-held cad cad-held)
+declare -A seeds=([train]=1 [held]=2 [focus]=3 [focus-held]=4 [cad]=5 [cad-held]=6)
+declare -A counts=([train]=$count [held]=$held [focus]=$focus [focus-held]=$focus_held
+  [cad]=$cad [cad-held]=$cad_held)
+for part in "${parts[@]}"; do
   text=()
-  case $part in focus*) text=(--focus) ;; esac
+  case $part in focus* | cad*) text=(--focus) ;; esac
   "$lines/make_lines.py" "$extended/Japanese.traineddata" "$work/$part.tsv" \
     --count "${counts[$part]}" --seed "${seeds[$part]}" --corpus "$work/corpus" "${text[@]}"
 done
-cat "$work/train.tsv" "$work/focus.tsv" >"$work/all-train.tsv"
+cat "$work/train.tsv" "$work/focus.tsv" "$work/cad.tsv" >"$work/all-train.tsv"
 "$lines/overlap.py" "$work/all-train.tsv"
 
-for part in train held focus focus-held; do
+for part in "${parts[@]}"; do
   step "drawing and cutting the $part lines"
   drawing=()
-  case $part in focus*) drawing=(--turned 0.12) ;; esac
+  case $part in
+  focus*) drawing=(--turned 0.12) ;;
+  cad*) drawing=(--cad 0.7 --turned 0.3) ;;
+  esac
   rm -rf "${work:?}/$part"
   /usr/bin/python3 "$lines/render_scenes.py" "$work/$part.tsv" "$work/$part" \
     --seed "${seeds[$part]}" --fonts "$fonts" "${drawing[@]}"
@@ -101,44 +115,68 @@ done
 # The third stage reads both sets, shuffled the same way every run.
 cat "$work/train/list.txt" "$work/focus/list.txt" | shuf --random-source=<(yes) >"$work/both.txt"
 
-# Four stages. The first trains at the rates the model carries (continuing
+# Six stages. The first trains at the rates the model carries (continuing
 # from a model keeps them); the added characters stay unread at those. The
 # second resets them to 0.0006, at which the added characters come in while
 # what the model read well is kept. (0.0002 had still not taught them after
 # 3,100 lines.) The third adds the second set at 0.0005; at that rate the
 # model's readings still swing from one checkpoint to the next, and the
-# fourth settles them at 0.0001.
-step "training, first stage"
-mkdir -p "$work/stage1" "$work/stage2" "$work/stage3" "$work/stage4"
+# fourth settles them at 0.0001. The fifth and sixth do the same with the
+# third set. They start from the fourth's integer model made float again: the
+# model before them shipped as that integer model, and they were trained
+# from it.
+traineddata=$extended/Japanese.traineddata
+# train FROM OUTPUT [lstmtraining options]: one stage, continuing from FROM.
 train() {
-  if ! lstmtraining --traineddata "$extended/Japanese.traineddata" \
-    --target_error_rate 0.001 --debug_interval 0 "$@" >>"$work/lstmtraining.log" 2>&1; then
+  mkdir -p "$(dirname "$2")"   # --model_output's folder
+  if ! lstmtraining --model_output "$2" --traineddata "$traineddata" \
+    --target_error_rate 0.001 --debug_interval 0 "${@:3}" --continue_from "$1" \
+    >>"$work/lstmtraining.log" 2>&1; then
     tail -n 30 "$work/lstmtraining.log"
     exit 1
   fi
   grep "^At iteration" "$work/lstmtraining.log" | tail -n 1
 }
-train --continue_from "$extended/Japanese.lstm" --model_output "$work/stage1/line" \
+# integer CHECKPOINT MODEL: the integer model of a stage's last checkpoint.
+integer() {
+  mkdir -p "$(dirname "$2")"
+  lstmtraining --stop_training --convert_to_int --traineddata "$traineddata" \
+    --continue_from "$1" --model_output "$2" >>"$work/lstmtraining.log" 2>&1
+}
+step "training, first stage"
+train "$extended/Japanese.lstm" "$work/stage1/line" \
   --train_listfile "$work/train/list.txt" --eval_listfile "$work/held/list.txt" \
   --max_iterations "$first"
 step "training, second stage"
-train --continue_from "$work/stage1/line_checkpoint" --model_output "$work/stage2/line" \
+train "$work/stage1/line_checkpoint" "$work/stage2/line" \
   --train_listfile "$work/train/list.txt" --eval_listfile "$work/held/list.txt" \
   --reset_learning_rate --learning_rate 0.0006 --max_iterations "$iterations"
 step "training, third stage"
-train --continue_from "$work/stage2/line_checkpoint" --model_output "$work/stage3/line" \
+train "$work/stage2/line_checkpoint" "$work/stage3/line" \
   --train_listfile "$work/both.txt" --eval_listfile "$work/focus-held/list.txt" \
   --reset_learning_rate --learning_rate 0.0005 --max_iterations "$third"
 step "training, fourth stage"
-train --continue_from "$work/stage3/line_checkpoint" --model_output "$work/stage4/line" \
+train "$work/stage3/line_checkpoint" "$work/stage4/line" \
   --train_listfile "$work/both.txt" --eval_listfile "$work/focus-held/list.txt" \
   --reset_learning_rate --learning_rate 0.0001 --max_iterations "$fourth"
+integer "$work/stage4/line_checkpoint" "$work/stage4/pelorix_jpn.traineddata"
+
+step "training, fifth stage"
+mkdir -p "$work/stage5/float"
+tools=$("$lines/build-tool.sh")
+"$tools/FloatModel" "$work/stage4/pelorix_jpn.traineddata" "$work/stage5/float/pelorix_jpn.traineddata"
+traineddata=$work/stage5/float/pelorix_jpn.traineddata
+combine_tessdata -e "$traineddata" "$work/stage5/float/pelorix_jpn.lstm" >>"$work/lstmtraining.log" 2>&1
+train "$work/stage5/float/pelorix_jpn.lstm" "$work/stage5/line" \
+  --train_listfile "$work/cad/list.txt" --eval_listfile "$work/cad-held/list.txt" \
+  --reset_learning_rate --learning_rate 0.0005 --max_iterations "$fifth"
+step "training, sixth stage"
+train "$work/stage5/line_checkpoint" "$work/stage6/line" \
+  --train_listfile "$work/cad/list.txt" --eval_listfile "$work/cad-held/list.txt" \
+  --reset_learning_rate --learning_rate 0.0001 --max_iterations "$sixth"
 
 step "the integer model"
-mkdir -p "$work/model"
-lstmtraining --stop_training --convert_to_int --traineddata "$extended/Japanese.traineddata" \
-  --continue_from "$work/stage4/line_checkpoint" \
-  --model_output "$work/model/pelorix_jpn.traineddata" >>"$work/lstmtraining.log" 2>&1
+integer "$work/stage6/line_checkpoint" "$work/model/pelorix_jpn.traineddata"
 cp "$work/model/pelorix_jpn.traineddata" "$work/pelorix_jpn.traineddata"
 
 mkdir -p "$work/original"
@@ -149,7 +187,7 @@ if [ "$quick" = 1 ]; then
   "$lines/held_out.py" "$work/held" "$work/model:pelorix_jpn"
 else
   step "the held-out lines by class"
-  for part in held focus-held; do
+  for part in held focus-held cad-held; do
     "$lines/held_out.py" "$work/$part" "$work/original:Japanese" "$work/model:pelorix_jpn"
   done | tee "$work/held-out.txt"
 fi

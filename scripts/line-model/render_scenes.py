@@ -5,6 +5,7 @@ on light and dark grounds, with rules and cell borders crossing or bounding
 them.
 
     render_scenes.py LINES.tsv OUTDIR [--seed S] [--fonts all|base] [--turned SHARE]
+                     [--cad SHARE]
 
 LINES.tsv is make_lines.py's "class<TAB>text". Writes OUTDIR/scenes/NNNNN.png
 (the line with some ground round it), OUTDIR/lines/NNNNN.gt.txt (its text),
@@ -15,7 +16,10 @@ degrees it is turned by, and OUTDIR/lines/NNNNN.png, where the cut goes) and OUT
 Only characters every chosen font draws are drawn in it: a line a font lacks
 a character of is drawn in another. With --turned, that share of the scenes
 is turned 15 to 45 degrees either way, as labels along a slanting wall are,
-so that the model learns the softer strokes of a turned line's cut.
+so that the model learns the softer strokes of a turned line's cut. With
+--cad, that share of the scenes is a dark CAD screen: a faint grid behind the
+line, small and mostly thin text in a pen colour, centre lines through it and
+leaders under it, the screens the first models read worst.
 """
 
 import argparse
@@ -70,6 +74,10 @@ COLOURED = [((0, 120, 215), (255, 255, 255)), ((51, 153, 255), (255, 255, 255)),
             ((0, 84, 147), (255, 255, 0))]
 
 
+def is_thin(path):
+    return any(mark in path for mark in THIN)
+
+
 def covered(path, index):
     """The characters a font draws."""
     if path.endswith(".ttc"):
@@ -86,8 +94,10 @@ class Fonts:
         self.chars = [covered(path, index) for path, index in self.fonts]
         self.cache = {}
 
-    def pick(self, rng, text):
+    def pick(self, rng, text, thin=False):
         drawable = [i for i, chars in enumerate(self.chars) if set(text) - {" "} <= chars]
+        if thin:
+            drawable = [i for i in drawable if is_thin(self.fonts[i][0])] or drawable
         if not drawable:
             return None
         return rng.choice(drawable)
@@ -182,11 +192,66 @@ def scene(rng, fonts, text):
     looks = [name, f"px{size}"]
     if bitmap:
         looks.append("bitmap")
-    if any(mark in path for mark in THIN):
+    if is_thin(path):
         looks.append("thin")
     if rng.random() < 0.35:
         looks += add_rules(rng, draw, ink_box, width, height, ground, ink)
     return picture, ink_box, looks
+
+
+def grid(rng, draw, width, height, ground):
+    """A drawing grid a little lighter than the ground, every fifth line
+    lighter still."""
+    step = rng.randint(16, 44)
+    lift = rng.randint(10, 30)
+    shades = [tuple(min(255, c + lift) for c in ground), tuple(min(255, c + 2 * lift) for c in ground)]
+    x0, y0 = rng.randrange(step), rng.randrange(step)
+    for index, x in enumerate(range(x0, width, step)):
+        draw.line([(x, 0), (x, height)], fill=shades[index % 5 == 0])
+    for index, y in enumerate(range(y0, height, step)):
+        draw.line([(0, y), (width, y)], fill=shades[index % 5 == 0])
+
+
+def cad_scene(rng, fonts, text):
+    """The line on a dark CAD screen: the grid behind it, then a centre line
+    through it or a leader under it, in a pen colour."""
+    number = fonts.pick(rng, text, thin=rng.random() < 0.6)
+    if number is None:
+        return None
+    path = fonts.fonts[number][0]
+    size = rng.randint(10, 16)
+    font = fonts.font(number, size)
+    ground, ink = rng.choice(DARK_GROUNDS), rng.choice(DARK_INKS)
+    left, top, right, bottom = font.getbbox(text)
+    if right - left < 2 or bottom - top < 2:
+        return None
+    margins = [rng.randint(4, 30) for _ in range(4)]
+    width = right - left + margins[0] + margins[2]
+    height = bottom - top + margins[1] + margins[3]
+    picture = Image.new("RGB", (width, height), ground)
+    draw = ImageDraw.Draw(picture)
+    looks = ["cad", f"px{size}"]
+    if rng.random() < 0.7:
+        grid(rng, draw, width, height, ground)
+        looks.append("grid")
+    if size <= 14 and rng.random() < 0.25:
+        draw.fontmode = "1"
+        looks.append("bitmap")
+    draw.text((margins[0] - left, margins[1] - top), text, font=font, fill=ink)
+    box = (margins[0], margins[1], margins[0] + right - left, margins[1] + bottom - top)
+    if is_thin(path):
+        looks.append("thin")
+    roll = rng.random()
+    if roll < 0.4:
+        y = rng.randint(box[1] + (box[3] - box[1]) // 4, box[3] - (box[3] - box[1]) // 4)
+        dash_dot(draw, y, 0, width, rule_colour(rng, ground, ink))
+        looks.append("through")
+    elif roll < 0.7:
+        y = box[3] + rng.randint(1, 3)
+        draw.line([(box[0] - 2, y), (box[2] + 2, y)], fill=ink)
+        draw.line([(box[0] - 2, y), (0, rng.randint(0, height))], fill=ink)
+        looks.append("leader")
+    return picture, box, looks
 
 
 def turn(picture, box, degrees, ground):
@@ -208,6 +273,7 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--fonts", choices=["all", "base"], default="all")
     parser.add_argument("--turned", type=float, default=0)
+    parser.add_argument("--cad", type=float, default=0)
     args = parser.parse_args()
     rng = random.Random(args.seed)
     fonts = Fonts(args.fonts)
@@ -219,7 +285,10 @@ def main():
     for row in Path(args.lines).read_text(encoding="utf-8").splitlines():
         kind, _, text = row.partition("\t")
         text = text.strip()
-        made = scene(rng, fonts, text) if text else None
+        # Only a run with --cad draws the extra number, so that the lines of
+        # a run without it stay as they were.
+        drawing = cad_scene if args.cad and rng.random() < args.cad else scene
+        made = drawing(rng, fonts, text) if text else None
         if made is None:
             continue
         picture, box, looks = made
