@@ -18,7 +18,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <utility>
 
 namespace OneOcr {
@@ -57,8 +56,6 @@ constexpr float kRowReach = 0.2f;
 // upright reading wins ties by this much.
 constexpr float kShortSteep = 2;
 constexpr float kUprightBonus = 5;
-// A round mark at least this wide for its height is a circle, not a zero.
-constexpr float kCircleAspect = 0.85f;
 // Two boxes of a character each, within this many degrees of upright, whose
 // middles lie within this share of their width of each other and whose widths
 // differ by less than this, are one column when they overlap.
@@ -334,13 +331,6 @@ void MeasureInkGaps(const cv::Mat &grey, const cv::Rect2f &ink, std::vector<Glyp
   }
 }
 
-// The model lacks the circle mark of tables (○) and reads it as O, o or 0.
-// A zero is narrower than tall; a lone round mark as wide as tall is the circle.
-bool IsCircleMark(const std::string &text, const cv::Rect2f &ink) {
-  static const std::set<std::string> kReadings = {"O", "o", "0", "oO", "Oo", "\u3007"};
-  return kReadings.count(text) > 0 && ink.width >= kCircleAspect * ink.height;
-}
-
 TextLine ToLine(const Attempt &attempt) {
   TextLine line;
   line.confidence = attempt.reading.confidence;
@@ -365,9 +355,6 @@ TextLine ToLine(const Attempt &attempt) {
     std::vector<Glyph> glyphs = attempt.reading.glyphs;
     MeasureInkGaps(attempt.grey, ink, glyphs);
     line.text = JoinLine(std::move(glyphs), ink.height);
-    if (IsCircleMark(line.text, ink)) {
-      line.text = "\u25CB";
-    }
   }
   const cv::Point2f corners[4] = {{ink.x, ink.y},
                                   {ink.x + ink.width, ink.y},

@@ -386,8 +386,8 @@ TEST_F(EngineTest, ReadsTheCharactersOfDrawingsAsDrawn) {
   }
 }
 
-// The circle mark of a table cell, which the model reads as the letter O,
-// and the digits in the cells beside it, which stay digits.
+// The circle mark of a table cell, which a line model that never saw one
+// reads as the letter O, and the digits in the cells beside it.
 TEST_F(EngineTest, ReadsACircleMarkInItsCell) {
   EnginePicture picture = Fixture("table_circle");
   const Recognition run = Recognise(picture.Image());
