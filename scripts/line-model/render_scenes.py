@@ -168,6 +168,21 @@ def add_rules(rng, draw, box, width, height, ground, ink):
     return names
 
 
+def canvas(rng, font, text, ground, margin):
+    """A ground of the text's size with margins between margin[0] and margin[1]
+    round it, where to draw the text and where its ink goes; None when the
+    text draws nothing."""
+    left, top, right, bottom = font.getbbox(text)
+    if right - left < 2 or bottom - top < 2:
+        return None
+    margins = [rng.randint(*margin) for _ in range(4)]
+    width = right - left + margins[0] + margins[2]
+    height = bottom - top + margins[1] + margins[3]
+    picture = Image.new("RGB", (width, height), ground)
+    box = (margins[0], margins[1], margins[0] + right - left, margins[1] + bottom - top)
+    return picture, (margins[0] - left, margins[1] - top), box
+
+
 def scene(rng, fonts, text):
     number = fonts.pick(rng, text)
     if number is None:
@@ -177,18 +192,15 @@ def scene(rng, fonts, text):
     font = fonts.font(number, size)
     ground, ink, name = look(rng)
     bitmap = size <= 16 and rng.random() < 0.25
-    left, top, right, bottom = font.getbbox(text)
-    if right - left < 2 or bottom - top < 2:
+    made = canvas(rng, font, text, ground, (3, 24))
+    if made is None:
         return None
-    margins = [rng.randint(3, 24) for _ in range(4)]
-    width = right - left + margins[0] + margins[2]
-    height = bottom - top + margins[1] + margins[3]
-    picture = Image.new("RGB", (width, height), ground)
+    picture, origin, ink_box = made
+    width, height = picture.size
     draw = ImageDraw.Draw(picture)
     if bitmap:
         draw.fontmode = "1"
-    draw.text((margins[0] - left, margins[1] - top), text, font=font, fill=ink)
-    ink_box = (margins[0], margins[1], margins[0] + right - left, margins[1] + bottom - top)
+    draw.text(origin, text, font=font, fill=ink)
     looks = [name, f"px{size}"]
     if bitmap:
         looks.append("bitmap")
@@ -222,13 +234,11 @@ def cad_scene(rng, fonts, text):
     size = rng.randint(10, 16)
     font = fonts.font(number, size)
     ground, ink = rng.choice(DARK_GROUNDS), rng.choice(DARK_INKS)
-    left, top, right, bottom = font.getbbox(text)
-    if right - left < 2 or bottom - top < 2:
+    made = canvas(rng, font, text, ground, (4, 30))
+    if made is None:
         return None
-    margins = [rng.randint(4, 30) for _ in range(4)]
-    width = right - left + margins[0] + margins[2]
-    height = bottom - top + margins[1] + margins[3]
-    picture = Image.new("RGB", (width, height), ground)
+    picture, origin, box = made
+    width, height = picture.size
     draw = ImageDraw.Draw(picture)
     looks = ["cad", f"px{size}"]
     if rng.random() < 0.7:
@@ -237,8 +247,7 @@ def cad_scene(rng, fonts, text):
     if size <= 14 and rng.random() < 0.25:
         draw.fontmode = "1"
         looks.append("bitmap")
-    draw.text((margins[0] - left, margins[1] - top), text, font=font, fill=ink)
-    box = (margins[0], margins[1], margins[0] + right - left, margins[1] + bottom - top)
+    draw.text(origin, text, font=font, fill=ink)
     if is_thin(path):
         looks.append("thin")
     roll = rng.random()
