@@ -10,9 +10,9 @@
 # The build's pelorix-line-cuts cuts the lines (PELORIX_BUILD, by default
 # ./build). The whole run, 10,000 + 6,000 + 6,000 lines and 6,200 + 12,000 +
 # 12,000 + 3,000 + 6,000 + 2,000 iterations, takes about 3 h 40 min on 2 cores
-# (see scripts/line-model/README.md); --quick draws a few lines in the fonts every
-# machine of the project has, trains 20 iterations and checks the result
-# reads, so that the tests can run the recipe. Writes
+# (see scripts/line-model/README.md); --quick draws a few lines in the fonts
+# every machine of the project has, trains 30 iterations (six stages of 5)
+# and checks the result reads, so that the tests can run the recipe. Writes
 # WORKDIR/pelorix_jpn.traineddata, which goes to engine/models/, and, after a
 # whole run, the held-out error rates by class in WORKDIR/held-out.txt.
 set -euo pipefail
