@@ -8,10 +8,11 @@
 #   scripts/train-line-model.sh WORKDIR [--lines N] [--iterations N] [--quick]
 #
 # The build's pelorix-line-cuts cuts the lines (PELORIX_BUILD, by default
-# ./build). The whole run, 10,000 + 6,000 + 6,000 lines and 6,200 + 12,000 +
-# 12,000 + 3,000 + 6,000 + 2,000 iterations, takes about 3 h 40 min on 2 cores
-# (see scripts/line-model/README.md); --quick draws a few lines in the fonts
-# every machine of the project has, trains 30 iterations (six stages of 5)
+# ./build). The whole run, 10,000 + 6,000 + 6,000 + 5,000 lines and 6,200 +
+# 12,000 + 12,000 + 3,000 + 6,000 + 2,000 + 6,000 + 2,000 iterations, takes
+# about 4 h 40 min on 2 cores (see scripts/line-model/README.md); --quick
+# draws a few lines in the fonts every machine of the project has, trains 40
+# iterations (eight stages of 5)
 # and checks the result reads, so that the tests can run the recipe. Writes
 # WORKDIR/pelorix_jpn.traineddata, which goes to engine/models/, and, after a
 # whole run, the held-out error rates by class in WORKDIR/held-out.txt.
@@ -35,8 +36,12 @@ third=12000
 fourth=3000
 cad=6000
 cad_held=400
+clean=5000
+clean_held=400
 fifth=6000
 sixth=2000
+seventh=6000
+eighth=2000
 fonts=all
 quick=0
 while [ $# -gt 0 ]; do
@@ -44,8 +49,8 @@ while [ $# -gt 0 ]; do
   --lines) count=$2; shift ;;
   --iterations) iterations=$2; shift ;;   # of the second stage
   --quick)
-    quick=1 count=16 held=8 focus=8 focus_held=4 cad=8 cad_held=4 fonts=base
-    first=5 iterations=5 third=5 fourth=5 fifth=5 sixth=5
+    quick=1 count=16 held=8 focus=8 focus_held=4 cad=8 cad_held=4 clean=8 clean_held=4
+    fonts=base first=5 iterations=5 third=5 fourth=5 fifth=5 sixth=5 seventh=5 eighth=5
     ;;
   *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -85,18 +90,24 @@ step "training text"
 # beside Japanese, both widths in a line, table marks, half-width katakana)
 # and some turned lines. The third set has the second's text drawn mostly as
 # dark CAD screens (a grid behind, thin text in pen colours, centre lines
-# through it) and more of it turned.
-parts=(train held focus focus-held cad cad-held)
-declare -A seeds=([train]=1 [held]=2 [focus]=3 [focus-held]=4 [cad]=5 [cad-held]=6)
+# through it) and more of it turned. The fourth set is mostly text printed
+# black on white, 14 to 24 px: building words with rarer kanji and half-width
+# katakana words that begin with kana read as signs.
+parts=(train held focus focus-held cad cad-held clean clean-held)
+declare -A seeds=([train]=1 [held]=2 [focus]=3 [focus-held]=4 [cad]=5 [cad-held]=6 [clean]=7
+  [clean-held]=8)
 declare -A counts=([train]=$count [held]=$held [focus]=$focus [focus-held]=$focus_held
-  [cad]=$cad [cad-held]=$cad_held)
+  [cad]=$cad [cad-held]=$cad_held [clean]=$clean [clean-held]=$clean_held)
 for part in "${parts[@]}"; do
   text=()
-  case $part in focus* | cad*) text=(--focus) ;; esac
+  case $part in
+  focus* | cad*) text=(--focus) ;;
+  clean*) text=(--clean) ;;
+  esac
   "$lines/make_lines.py" "$extended/Japanese.traineddata" "$work/$part.tsv" \
     --count "${counts[$part]}" --seed "${seeds[$part]}" --corpus "$work/corpus" "${text[@]}"
 done
-cat "$work/train.tsv" "$work/focus.tsv" "$work/cad.tsv" >"$work/all-train.tsv"
+cat "$work/train.tsv" "$work/focus.tsv" "$work/cad.tsv" "$work/clean.tsv" >"$work/all-train.tsv"
 "$lines/overlap.py" "$work/all-train.tsv"
 
 for part in "${parts[@]}"; do
@@ -105,6 +116,7 @@ for part in "${parts[@]}"; do
   case $part in
   focus*) drawing=(--turned 0.12) ;;
   cad*) drawing=(--cad 0.7 --turned 0.3) ;;
+  clean*) drawing=(--clean 0.85) ;;
   esac
   rm -rf "${work:?}/$part"
   /usr/bin/python3 "$lines/render_scenes.py" "$work/$part.tsv" "$work/$part" \
@@ -112,19 +124,21 @@ for part in "${parts[@]}"; do
   "$cuts" "$build/bin" "$work/$part/cuts.list"
   "$lines/make_lstmf.py" "$work/$part/lines" "$work/$part/list.txt"
 done
-# The third stage reads both sets, shuffled the same way every run.
+# The third stage reads both sets, shuffled the same way every run; the
+# seventh the fourth set with the third, so that the dark screens are kept.
 cat "$work/train/list.txt" "$work/focus/list.txt" | shuf --random-source=<(yes) >"$work/both.txt"
+cat "$work/clean/list.txt" "$work/cad/list.txt" | shuf --random-source=<(yes) >"$work/mixed.txt"
 
-# Six stages. The first trains at the rates the model carries (continuing
+# Eight stages. The first trains at the rates the model carries (continuing
 # from a model keeps them); the added characters stay unread at those. The
 # second resets them to 0.0006, at which the added characters come in while
 # what the model read well is kept. (0.0002 had still not taught them after
 # 3,100 lines.) The third adds the second set at 0.0005; at that rate the
 # model's readings still swing from one checkpoint to the next, and the
 # fourth settles them at 0.0001. The fifth and sixth do the same with the
-# third set. They start from the fourth's integer model made float again: the
-# model before them shipped as that integer model, and they were trained
-# from it.
+# third set, the seventh and eighth with the fourth set and the third. Each
+# pair starts from the integer model before it made float again: that model
+# shipped, and the pair was trained from it.
 traineddata=$extended/Japanese.traineddata
 # train FROM OUTPUT [lstmtraining options]: one stage, continuing from FROM.
 train() {
@@ -161,12 +175,17 @@ train "$work/stage3/line_checkpoint" "$work/stage4/line" \
   --reset_learning_rate --learning_rate 0.0001 --max_iterations "$fourth"
 integer "$work/stage4/line_checkpoint" "$work/stage4/pelorix_jpn.traineddata"
 
-step "training, fifth stage"
-mkdir -p "$work/stage5/float"
 tools=$("$lines/build-tool.sh")
-"$tools/FloatModel" "$work/stage4/pelorix_jpn.traineddata" "$work/stage5/float/pelorix_jpn.traineddata"
-traineddata=$work/stage5/float/pelorix_jpn.traineddata
-combine_tessdata -e "$traineddata" "$work/stage5/float/pelorix_jpn.lstm" >>"$work/lstmtraining.log" 2>&1
+# float_again INTEGER FOLDER: a stage's integer model made float again, for
+# the next stage to continue from; the stages after read its traineddata.
+float_again() {
+  mkdir -p "$2"
+  "$tools/FloatModel" "$1" "$2/pelorix_jpn.traineddata"
+  traineddata=$2/pelorix_jpn.traineddata
+  combine_tessdata -e "$traineddata" "$2/pelorix_jpn.lstm" >>"$work/lstmtraining.log" 2>&1
+}
+step "training, fifth stage"
+float_again "$work/stage4/pelorix_jpn.traineddata" "$work/stage5/float"
 train "$work/stage5/float/pelorix_jpn.lstm" "$work/stage5/line" \
   --train_listfile "$work/cad/list.txt" --eval_listfile "$work/cad-held/list.txt" \
   --reset_learning_rate --learning_rate 0.0005 --max_iterations "$fifth"
@@ -174,9 +193,20 @@ step "training, sixth stage"
 train "$work/stage5/line_checkpoint" "$work/stage6/line" \
   --train_listfile "$work/cad/list.txt" --eval_listfile "$work/cad-held/list.txt" \
   --reset_learning_rate --learning_rate 0.0001 --max_iterations "$sixth"
+integer "$work/stage6/line_checkpoint" "$work/stage6/pelorix_jpn.traineddata"
+
+step "training, seventh stage"
+float_again "$work/stage6/pelorix_jpn.traineddata" "$work/stage7/float"
+train "$work/stage7/float/pelorix_jpn.lstm" "$work/stage7/line" \
+  --train_listfile "$work/mixed.txt" --eval_listfile "$work/clean-held/list.txt" \
+  --reset_learning_rate --learning_rate 0.0005 --max_iterations "$seventh"
+step "training, eighth stage"
+train "$work/stage7/line_checkpoint" "$work/stage8/line" \
+  --train_listfile "$work/mixed.txt" --eval_listfile "$work/clean-held/list.txt" \
+  --reset_learning_rate --learning_rate 0.0001 --max_iterations "$eighth"
 
 step "the integer model"
-integer "$work/stage6/line_checkpoint" "$work/model/pelorix_jpn.traineddata"
+integer "$work/stage8/line_checkpoint" "$work/model/pelorix_jpn.traineddata"
 cp "$work/model/pelorix_jpn.traineddata" "$work/pelorix_jpn.traineddata"
 
 mkdir -p "$work/original"
@@ -187,7 +217,7 @@ if [ "$quick" = 1 ]; then
   "$lines/held_out.py" "$work/held" "$work/model:pelorix_jpn"
 else
   step "the held-out lines by class"
-  for part in held focus-held cad-held; do
+  for part in held focus-held cad-held clean-held; do
     "$lines/held_out.py" "$work/$part" "$work/original:Japanese" "$work/model:pelorix_jpn"
   done | tee "$work/held-out.txt"
 fi

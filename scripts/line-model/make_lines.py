@@ -3,6 +3,7 @@
 vocabulary (vocabulary.py) and from the whole character set.
 
     make_lines.py MODEL.traineddata OUT.tsv [--count N] [--seed S] [--corpus DIR]
+                  [--focus] [--clean]
 
 Writes one line a row, "class<TAB>text". The classes:
   plain       rooms, equipment, pipes and notes, with tags and numbers;
@@ -21,6 +22,12 @@ With --focus (and --corpus), lines for what the first model still confused:
   widths      one line holding a code both half-width and full-width;
   marks       a table cell's marks alone (○, ◎, ×, △ ...);
   corpus_kana the corpus's katakana words written half-width.
+With --clean (and --corpus), the focus classes and lines for the clean
+drawing text still misread:
+  building    structure, finish and fitting words with rarer kanji, with a
+              size or a unit after some;
+  kana_start  half-width katakana words that begin with kana read as signs,
+              first in the line.
 """
 
 import argparse
@@ -177,6 +184,30 @@ def corpus_kana(rng, words):
     return line
 
 
+def building(rng):
+    line = rng.choice(["", " ", "・"]).join(rng.sample(v.BUILDING, rng.randint(1, 2)))
+    extra = rng.random()
+    if extra < 0.25:
+        line = f"{line} {dimension(rng)}"
+    elif extra < 0.4:
+        line = f"{line} {tag(rng)}"
+    elif extra < 0.5:
+        line = f"{decimal(rng)}{rng.choice(['m²', 'm³', '㎡'])}"
+    return line
+
+
+def kana_start(rng):
+    line = rng.choice(v.HALF_KANA_START)
+    roll = rng.random()
+    if roll < 0.4:
+        line = f"{line}{rng.choice(['', ' '])}{rng.choice(WORDS + v.BUILDING)}"
+    elif roll < 0.6:
+        line = f"{line}{rng.choice(['', '･', ' '])}{rng.choice(v.HALF_KANA + v.HALF_KANA_START)}"
+    elif roll < 0.8:
+        line = f"{line} {rng.choice([tag, dimension, number])(rng)}"
+    return line
+
+
 def random_chars(rng, charset):
     return "".join(rng.choice(charset) for _ in range(rng.randint(3, 12)))
 
@@ -189,6 +220,7 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--corpus")
     parser.add_argument("--focus", action="store_true")
+    parser.add_argument("--clean", action="store_true")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     added = [char for chars in GROUPS.values() for char in chars]
@@ -210,7 +242,7 @@ def main():
             texts = [text for text in texts if text]
             classes[name] = lambda r, texts=texts: r.choice(texts)
         weights.update(prose=4, ui=3)
-    if args.focus:
+    if args.focus or args.clean:
         found = set()
         for name in ("prose", "ui"):
             text = Path(args.corpus, f"{name}.txt").read_text(encoding="utf-8")
@@ -220,6 +252,11 @@ def main():
                        corpus_kana=lambda r: corpus_kana(r, kana))
         weights.update(plain=3, dimension=1, half_kana=1, full_width=2, symbols=1, date=1,
                        random=1, prose=2, ui=2, latin=4, widths=3, marks=2, corpus_kana=3)
+    if args.clean:
+        classes.update(building=building, kana_start=kana_start)
+        weights.update(plain=3, dimension=2, half_kana=2, full_width=1, symbols=1, date=1,
+                       random=1, prose=2, ui=2, latin=1, widths=1, marks=1, corpus_kana=3,
+                       building=5, kana_start=4)
     names = list(classes)
     with open(args.out, "w", encoding="utf-8") as out:
         for _ in range(args.count):

@@ -5,7 +5,7 @@ on light and dark grounds, with rules and cell borders crossing or bounding
 them.
 
     render_scenes.py LINES.tsv OUTDIR [--seed S] [--fonts all|base] [--turned SHARE]
-                     [--cad SHARE]
+                     [--cad SHARE] [--clean SHARE]
 
 LINES.tsv is make_lines.py's "class<TAB>text". Writes OUTDIR/scenes/NNNNN.png
 (the line with some ground round it), OUTDIR/lines/NNNNN.gt.txt (its text),
@@ -19,7 +19,9 @@ is turned 15 to 45 degrees either way, as labels along a slanting wall are,
 so that the model learns the softer strokes of a turned line's cut. With
 --cad, that share of the scenes is a dark CAD screen: a faint grid behind the
 line, small and mostly thin text in a pen colour, centre lines through it and
-leaders under it, the screens the first models read worst.
+leaders under it, the screens the first models read worst. With --clean, that
+share of the others is black on white at 14 to 24 pixels with nothing near
+it, as a printed drawing's text is, which those screens do not teach.
 """
 
 import argparse
@@ -263,6 +265,28 @@ def cad_scene(rng, fonts, text):
     return picture, box, looks
 
 
+def clean_scene(rng, fonts, text):
+    """The line as a drawing printed or plotted: black or near-black text of
+    14 to 24 px on white, smooth-edged, nothing else near it."""
+    number = fonts.pick(rng, text)
+    if number is None:
+        return None
+    path = fonts.fonts[number][0]
+    size = rng.randint(14, 24)
+    font = fonts.font(number, size)
+    ground = (255, 255, 255) if rng.random() < 0.8 else rng.choice(LIGHT_GROUNDS)
+    ink = (0, 0, 0) if rng.random() < 0.8 else (40, 40, 40)
+    made = canvas(rng, font, text, ground, (4, 20))
+    if made is None:
+        return None
+    picture, origin, box = made
+    ImageDraw.Draw(picture).text(origin, text, font=font, fill=ink)
+    looks = ["clean", f"px{size}"]
+    if is_thin(path):
+        looks.append("thin")
+    return picture, box, looks
+
+
 def turn(picture, box, degrees, ground):
     """The scene turned counterclockwise, and its line's box: the unturned
     box moved so that its middle is where the turned line's middle is."""
@@ -283,6 +307,7 @@ def main():
     parser.add_argument("--fonts", choices=["all", "base"], default="all")
     parser.add_argument("--turned", type=float, default=0)
     parser.add_argument("--cad", type=float, default=0)
+    parser.add_argument("--clean", type=float, default=0)
     args = parser.parse_args()
     rng = random.Random(args.seed)
     fonts = Fonts(args.fonts)
@@ -294,9 +319,13 @@ def main():
     for row in Path(args.lines).read_text(encoding="utf-8").splitlines():
         kind, _, text = row.partition("\t")
         text = text.strip()
-        # Only a run with --cad draws the extra number, so that the lines of
-        # a run without it stay as they were.
-        drawing = cad_scene if args.cad and rng.random() < args.cad else scene
+        # Only a run with --cad or --clean draws the extra numbers, so that
+        # the lines of a run without them stay as they were.
+        drawing = scene
+        if args.cad and rng.random() < args.cad:
+            drawing = cad_scene
+        elif args.clean and rng.random() < args.clean:
+            drawing = clean_scene
         made = drawing(rng, fonts, text) if text else None
         if made is None:
             continue
