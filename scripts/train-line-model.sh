@@ -9,10 +9,10 @@
 #
 # The build's pelorix-line-cuts cuts the lines (PELORIX_BUILD, by default
 # ./build). The whole run, 10,000 + 6,000 + 6,000 + 5,000 lines and 6,200 +
-# 12,000 + 12,000 + 3,000 + 6,000 + 2,000 + 6,000 + 2,000 iterations, takes
-# about 4 h 40 min on 2 cores (see scripts/line-model/README.md); --quick
-# draws a few lines in the fonts every machine of the project has, trains 40
-# iterations (eight stages of 5)
+# 12,000 + 12,000 + 3,000 + 6,000 + 2,000 + 6,000 + 2,000 + 1,500 iterations,
+# takes about 4 h 15 min on 2 cores (see scripts/line-model/README.md);
+# --quick draws a few lines in the fonts every machine of the project has,
+# trains 45 iterations (nine stages of 5)
 # and checks the result reads, so that the tests can run the recipe. Writes
 # WORKDIR/pelorix_jpn.traineddata, which goes to engine/models/, and, after a
 # whole run, the held-out error rates by class in WORKDIR/held-out.txt.
@@ -42,6 +42,7 @@ fifth=6000
 sixth=2000
 seventh=6000
 eighth=2000
+ninth=1500
 fonts=all
 quick=0
 while [ $# -gt 0 ]; do
@@ -50,7 +51,7 @@ while [ $# -gt 0 ]; do
   --iterations) iterations=$2; shift ;;   # of the second stage
   --quick)
     quick=1 count=16 held=8 focus=8 focus_held=4 cad=8 cad_held=4 clean=8 clean_held=4
-    fonts=base first=5 iterations=5 third=5 fourth=5 fifth=5 sixth=5 seventh=5 eighth=5
+    fonts=base first=5 iterations=5 third=5 fourth=5 fifth=5 sixth=5 seventh=5 eighth=5 ninth=5
     ;;
   *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -129,16 +130,18 @@ done
 cat "$work/train/list.txt" "$work/focus/list.txt" | shuf --random-source=<(yes) >"$work/both.txt"
 cat "$work/clean/list.txt" "$work/cad/list.txt" | shuf --random-source=<(yes) >"$work/mixed.txt"
 
-# Eight stages. The first trains at the rates the model carries (continuing
+# Nine stages. The first trains at the rates the model carries (continuing
 # from a model keeps them); the added characters stay unread at those. The
 # second resets them to 0.0006, at which the added characters come in while
 # what the model read well is kept. (0.0002 had still not taught them after
 # 3,100 lines.) The third adds the second set at 0.0005; at that rate the
 # model's readings still swing from one checkpoint to the next, and the
 # fourth settles them at 0.0001. The fifth and sixth do the same with the
-# third set, the seventh and eighth with the fourth set and the third. Each
-# pair starts from the integer model before it made float again: that model
-# shipped, and the pair was trained from it.
+# third set, the seventh and eighth with the fourth set and the third, and the
+# ninth reads the third set alone at 0.0001 again, which gives back the dark
+# screens the fourth set cost. The fifth and the seventh start from the
+# integer model before them made float again: that model shipped, and they
+# were trained from it. The seventh adds the building words' kanji.
 traineddata=$extended/Japanese.traineddata
 # train FROM OUTPUT [lstmtraining options]: one stage, continuing from FROM.
 train() {
@@ -176,11 +179,12 @@ train "$work/stage3/line_checkpoint" "$work/stage4/line" \
 integer "$work/stage4/line_checkpoint" "$work/stage4/pelorix_jpn.traineddata"
 
 tools=$("$lines/build-tool.sh")
-# float_again INTEGER FOLDER: a stage's integer model made float again, for
-# the next stage to continue from; the stages after read its traineddata.
+# float_again INTEGER FOLDER [ADDED.unicharset]: a stage's integer model made
+# float again, with the characters of ADDED, for the next stage to continue
+# from; the stages after read its traineddata.
 float_again() {
   mkdir -p "$2"
-  "$tools/FloatModel" "$1" "$2/pelorix_jpn.traineddata"
+  "$tools/FloatModel" "$1" "$2/pelorix_jpn.traineddata" "${@:3}"
   traineddata=$2/pelorix_jpn.traineddata
   combine_tessdata -e "$traineddata" "$2/pelorix_jpn.lstm" >>"$work/lstmtraining.log" 2>&1
 }
@@ -196,7 +200,9 @@ train "$work/stage5/line_checkpoint" "$work/stage6/line" \
 integer "$work/stage6/line_checkpoint" "$work/stage6/pelorix_jpn.traineddata"
 
 step "training, seventh stage"
-float_again "$work/stage6/pelorix_jpn.traineddata" "$work/stage7/float"
+# The building words' kanji the model lacks come in with the fourth set.
+"$lines/added_chars.py" "$work/stage6/pelorix_jpn.traineddata" "$work/building.unicharset" --building
+float_again "$work/stage6/pelorix_jpn.traineddata" "$work/stage7/float" "$work/building.unicharset"
 train "$work/stage7/float/pelorix_jpn.lstm" "$work/stage7/line" \
   --train_listfile "$work/mixed.txt" --eval_listfile "$work/clean-held/list.txt" \
   --reset_learning_rate --learning_rate 0.0005 --max_iterations "$seventh"
@@ -204,9 +210,13 @@ step "training, eighth stage"
 train "$work/stage7/line_checkpoint" "$work/stage8/line" \
   --train_listfile "$work/mixed.txt" --eval_listfile "$work/clean-held/list.txt" \
   --reset_learning_rate --learning_rate 0.0001 --max_iterations "$eighth"
+step "training, ninth stage"
+train "$work/stage8/line_checkpoint" "$work/stage9/line" \
+  --train_listfile "$work/cad/list.txt" --eval_listfile "$work/cad-held/list.txt" \
+  --reset_learning_rate --learning_rate 0.0001 --max_iterations "$ninth"
 
 step "the integer model"
-integer "$work/stage8/line_checkpoint" "$work/model/pelorix_jpn.traineddata"
+integer "$work/stage9/line_checkpoint" "$work/model/pelorix_jpn.traineddata"
 cp "$work/model/pelorix_jpn.traineddata" "$work/pelorix_jpn.traineddata"
 
 mkdir -p "$work/original"

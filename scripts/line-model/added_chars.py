@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Writes the unicharset entries of the drawing characters a model lacks.
 
-    added_chars.py MODEL.traineddata OUT.unicharset
+    added_chars.py MODEL.traineddata OUT.unicharset [--building]
+
+--building adds the building words' kanji as well.
 
 The entries carry the properties Tesseract's own training gives a character
 (letter, case, digit, punctuation, script, bidirectional class), taken from
@@ -12,7 +14,7 @@ import sys
 import unicodedata
 
 from charset_check import model_characters
-from drawing_chars import GROUPS
+from drawing_chars import BUILDING_KANJI, GROUPS
 
 # Unicode's bidirectional classes, numbered as Tesseract stores them.
 DIRECTIONS = {"L": 0, "R": 1, "EN": 2, "ES": 3, "ET": 4, "AN": 5, "CS": 6, "B": 7, "S": 8,
@@ -27,7 +29,7 @@ def script(char):
     if not unicodedata.category(char).startswith("L") or "SOUND MARK" in name:
         return "Common"
     for word, script_name in (("KATAKANA", "Katakana"), ("GREEK", "Greek"), ("MICRO", "Greek"),
-                              ("LATIN", "Latin")):
+                              ("LATIN", "Latin"), ("CJK UNIFIED", "Han")):
         if word in name:
             return script_name
     return "Common"
@@ -45,10 +47,13 @@ def entry(char, ids):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(f"usage: {sys.argv[0]} MODEL.traineddata OUT.unicharset")
+    if len(sys.argv) < 3 or sys.argv[3:] not in ([], ["--building"]):
+        sys.exit(f"usage: {sys.argv[0]} MODEL.traineddata OUT.unicharset [--building]")
     have = model_characters(sys.argv[1])
-    missing = [char for chars in GROUPS.values() for char in chars if char not in have]
+    wanted = [char for chars in GROUPS.values() for char in chars]
+    if sys.argv[3:]:
+        wanted += BUILDING_KANJI
+    missing = [char for char in wanted if char not in have]
     ids = {char: number for number, char in enumerate(missing)}
     lines = [str(len(missing))] + [entry(char, ids) for char in missing]
     with open(sys.argv[2], "w", encoding="utf-8") as out:

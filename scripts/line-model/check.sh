@@ -59,5 +59,5 @@ echo "A: the float model, B: the extended float model"
 "$here/../train-line-model.sh" "$work/recipe" --quick
 mkdir -p "$work/trained"
 cp "$work/recipe/pelorix_jpn.traineddata" "$work/trained/Japanese.traineddata"
-echo "A: the integer model, B: the extended model after the recipe's eight stages of 5 training iterations, as integer"
+echo "A: the integer model, B: the extended model after the recipe's nine stages of 5 training iterations, as integer"
 "$here/compare_models.py" "$work/lines" "$work/int" "$work/trained"

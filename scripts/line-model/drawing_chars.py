@@ -18,3 +18,8 @@ GROUPS = {
     "full-width signs": list("＋－．，：／（）％＝＃＆＊～"),
     "units": list("℃"),
 }
+
+# Kanji of the building words (vocabulary.BUILDING) that Tesseract's Japanese
+# model lacks: framing, fittings and finishes (矩, 桝, 躯, 框, 竪 ...). They
+# are added when the clean lines are trained, after the groups above.
+BUILDING_KANJI = list("嵩庇斫框桝桟楔樫欅沓珪矩竪葺襖躯鋲鎹頬")

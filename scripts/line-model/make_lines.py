@@ -27,7 +27,9 @@ drawing text still misread:
   building    structure, finish and fitting words with rarer kanji, with a
               size or a unit after some;
   kana_start  half-width katakana words that begin with kana read as signs,
-              first in the line.
+              first in the line;
+  rare_kanji  the building words whose kanji were added to the model for them
+              (drawing_chars.BUILDING_KANJI), often, so that it learns them.
 """
 
 import argparse
@@ -39,9 +41,11 @@ from pathlib import Path
 
 import vocabulary as v
 from charset_check import model_characters
-from drawing_chars import GROUPS
+from drawing_chars import BUILDING_KANJI, GROUPS
 
 WORDS = v.ROOMS + v.EQUIPMENT + v.PIPES_DUCTS + v.NOTES + v.TITLE_BLOCK
+# The building words that hold a kanji added to the model for them.
+RARE = [word for word in v.BUILDING if set(word) & set(BUILDING_KANJI)]
 
 
 def number(rng):
@@ -196,6 +200,13 @@ def building(rng):
     return line
 
 
+def rare_kanji(rng):
+    line = rng.choice(["", " ", "・"]).join(rng.sample(RARE, rng.randint(1, 2)))
+    if rng.random() < 0.3:
+        line = f"{rng.choice(WORDS)}{rng.choice(['', ' '])}{line}"
+    return line
+
+
 def kana_start(rng):
     line = rng.choice(v.HALF_KANA_START)
     roll = rng.random()
@@ -253,10 +264,10 @@ def main():
         weights.update(plain=3, dimension=1, half_kana=1, full_width=2, symbols=1, date=1,
                        random=1, prose=2, ui=2, latin=4, widths=3, marks=2, corpus_kana=3)
     if args.clean:
-        classes.update(building=building, kana_start=kana_start)
+        classes.update(building=building, kana_start=kana_start, rare_kanji=rare_kanji)
         weights.update(plain=3, dimension=2, half_kana=2, full_width=1, symbols=1, date=1,
                        random=1, prose=2, ui=2, latin=1, widths=1, marks=1, corpus_kana=3,
-                       building=5, kana_start=4)
+                       building=5, kana_start=4, rare_kanji=10)
     names = list(classes)
     with open(args.out, "w", encoding="utf-8") as out:
         for _ in range(args.count):
