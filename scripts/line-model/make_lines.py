@@ -25,7 +25,7 @@ With --focus (and --corpus), lines for what the first model still confused:
 With --clean (and --corpus), the focus classes and lines for the clean
 drawing text still misread:
   building    structure, finish and fitting words with rarer kanji, with a
-              size or a unit after some;
+              size or a tag after some; a tenth are an area alone (3.5m²);
   kana_start  half-width katakana words that begin with kana read as signs,
               first in the line;
   rare_kanji  the building words whose kanji were added to the model for them
@@ -196,6 +196,7 @@ def building(rng):
     elif extra < 0.4:
         line = f"{line} {tag(rng)}"
     elif extra < 0.5:
+        # An area or volume alone, as a room's label gives it under its name.
         line = f"{decimal(rng)}{rng.choice(['m²', 'm³', '㎡'])}"
     return line
 
