@@ -147,7 +147,7 @@ Reading ReadCut(tesseract::TessBaseAPI &api, const cv::Mat &grey, tesseract::Pag
         it->BoundingBox(kSymbol, &left, &top, &right, &bottom);
         glyph.box = cv::Rect(left, top, right - left, bottom - top);
         glyph.confidence = it->Confidence(kSymbol);
-        glyph.wordStart = it->IsAtBeginningOf(tesseract::RIL_WORD);
+        glyph.spaceBefore = it->IsAtBeginningOf(tesseract::RIL_WORD) && it->BlanksBeforeWord() > 0;
         if (!glyph.text.empty()) {
           reading.glyphs.push_back(std::move(glyph));
         }

@@ -19,10 +19,9 @@ struct Glyph {
   std::string text; // UTF-8, one recognised character
   cv::Rect box;     // in the cut's pixels; only roughly placed
   float confidence = 0;
-  bool wordStart = false; // Tesseract began a word here
-  // The widest run of clear columns between this character and the one
-  // before it, in the cut's pixels; below 0 when not measured.
-  float inkGap = -1;
+  // The line model read a space before this character. Tesseract also
+  // begins a word at each Japanese character, which says nothing of spaces.
+  bool spaceBefore = false;
 };
 
 struct Reading {

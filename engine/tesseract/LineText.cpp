@@ -6,20 +6,11 @@
 namespace OneOcr {
 namespace {
 
-constexpr float kWideSpaceGap = 0.8f;
-constexpr float kSpaceGap = 0.25f;
-constexpr float kWideSpaceOverUsual = 2.5f;
-
 // Characters written without spaces between them: kana, kanji, full-width forms.
 bool IsWide(char32_t code) {
   return (code >= 0x3000 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x4DBF) ||
          (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF) ||
          (code >= 0xFF00 && code <= 0xFFEF) || (code >= 0x31F0 && code <= 0x31FF);
-}
-
-bool IsBracket(char32_t code) {
-  return code == '(' || code == ')' || code == '[' || code == ']' || code == 0xFF08 ||
-         code == 0xFF09 || code == 0x300C || code == 0x300D;
 }
 
 char32_t FirstCode(const std::string &text) {
@@ -230,50 +221,13 @@ std::string JoinLine(std::vector<Glyph> glyphs, float size) {
   }
   DropEchoes(glyphs, size);
   WidenFullWidth(glyphs, size);
-  // Between kana and kanji Tesseract's boxes overlap or fall short by as much
-  // as a character; the clear columns between them tell a space, one clearly
-  // wider than the line's usual gap between such characters (fonts differ: a
-  // UI font sets kana as far apart as a table's font sets words). Full-width
-  // forms stand apart by their own design and keep the rule of the boxes.
-  const auto japaneseAt = [&](std::size_t i) {
-    const char32_t before = LastCode(glyphs[i - 1].text);
-    const char32_t after = FirstCode(glyphs[i].text);
-    return IsJapanese(before) && IsJapanese(after) && glyphs[i].inkGap >= 0;
-  };
-  std::vector<float> inkGaps;
-  for (std::size_t i = 1; i < glyphs.size(); ++i) {
-    if (japaneseAt(i)) {
-      inkGaps.push_back(glyphs[i].inkGap);
-    }
-  }
-  float usualInkGap = 0;
-  if (!inkGaps.empty()) {
-    std::sort(inkGaps.begin(), inkGaps.end());
-    usualInkGap = 0.5f * (inkGaps[(inkGaps.size() - 1) / 2] + inkGaps[inkGaps.size() / 2]);
-  }
   std::string text = glyphs.front().text;
   for (std::size_t i = 1; i < glyphs.size(); ++i) {
-    const Glyph &previous = glyphs[i - 1];
     Glyph &next = glyphs[i];
-    if (Hugs(LastCode(previous.text), next)) {
-      text += next.text;
-      continue;
-    }
-    const bool wide = IsWide(LastCode(previous.text)) && IsWide(FirstCode(next.text));
-    bool space = false;
-    const bool boundary = IsWide(LastCode(previous.text)) != IsWide(FirstCode(next.text));
-    if (japaneseAt(i)) {
-      space = next.inkGap > std::max(kSpaceGap * size, kWideSpaceOverUsual * usualInkGap);
-    } else if (boundary && next.inkGap >= 0 && !IsBracket(FirstCode(next.text)) &&
-               !IsBracket(LastCode(previous.text))) {
-      // Where Japanese meets Latin the clear columns tell the space too; a
-      // bracket stands apart by its own bearing and keeps the rule of the boxes.
-      space = next.inkGap > kSpaceGap * size;
-    } else {
-      const float gap = static_cast<float>(next.box.x - (previous.box.x + previous.box.width));
-      space = gap > (wide ? kWideSpaceGap : kSpaceGap) * size;
-    }
-    if (next.wordStart && space) {
+    // Marks that stand against what comes before them do so whatever the
+    // model saw between them.
+    const bool hugs = Hugs(LastCode(glyphs[i - 1].text), next);
+    if (next.spaceBefore && !hugs) {
       text += ' ';
     }
     text += next.text;

@@ -1,5 +1,5 @@
-// A line's text from its recognised characters: spaces where the gaps are
-// wide, and the fixes for what the line models read wrongly on screens.
+// A line's text from its recognised characters: the spaces the line model
+// read, and the fixes for what the line models read wrongly on screens.
 #pragma once
 
 #include "LineReader.h"
@@ -13,17 +13,11 @@ namespace OneOcr {
 // size: the height of the line's ink there. Bars at the ends of a line are
 // cell borders and go. Runs of Latin letters and digits set as far apart as
 // Japanese characters are full-width forms, which the models now and then
-// read as plain ASCII. A space stands where Tesseract begins a word and
-// the gap is wide. Where measured (Glyph::inkGap), the clear columns tell it:
-// between kana and kanji, more than a quarter of the size and 2.5 times the
-// line's usual such gap; where Japanese meets Latin, more than a quarter of
-// the size. Elsewhere, and beside a bracket, the gap between the boxes: more
-// than 0.8 of the size between two wide (Japanese, full-width) characters, a
-// quarter of it otherwise. Whatever the gap, brackets stand against what they
-// enclose and, in Japanese, against the word before them; ? and ! after
-// Japanese are the full-width marks, set against their sentence; a
-// full-width decimal point stands against its digits. A kana read twice over
-// one place is kept once.
+// read as plain ASCII. A space stands where the line model read one
+// (Glyph::spaceBefore); but brackets stand against what they enclose and,
+// in Japanese, against the word before them; ? and ! after Japanese are the
+// full-width marks, set against their sentence; a full-width decimal point
+// stands against its digits. A kana read twice over one place is kept once.
 std::string JoinLine(std::vector<Glyph> glyphs, float size);
 
 // A vertical column: its characters one after another.

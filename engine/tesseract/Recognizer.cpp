@@ -302,35 +302,6 @@ cv::Rect2f InkBounds(const cv::Mat &grey, int left, int right) {
           static_cast<float>(last - first + 1), static_cast<float>(bottom - top + 1)};
 }
 
-// Tesseract places the characters of a line only roughly: a box may reach
-// into its neighbour or stop short. The space between two characters is the
-// widest run of columns without ink between their middles, counted over the
-// line's rows; a middle is taken no further than a character's size into its box.
-void MeasureInkGaps(const cv::Mat &grey, const cv::Rect2f &ink, std::vector<Glyph> &glyphs) {
-  const cv::Rect rows =
-      cv::Rect(0, static_cast<int>(ink.y), grey.cols, std::max(1, static_cast<int>(ink.height))) &
-      cv::Rect(0, 0, grey.cols, grey.rows);
-  if (rows.empty()) {
-    return;
-  }
-  cv::Mat columns;
-  cv::reduce(grey(rows) < 128, columns, 0, cv::REDUCE_MAX);
-  const auto middle = [&](const Glyph &glyph) {
-    return glyph.box.x + std::min(glyph.box.width, static_cast<int>(ink.height)) / 2;
-  };
-  for (std::size_t i = 1; i < glyphs.size(); ++i) {
-    const int from = std::clamp(middle(glyphs[i - 1]), 0, grey.cols);
-    const int to = std::clamp(middle(glyphs[i]), 0, grey.cols);
-    int widest = 0;
-    int run = 0;
-    for (int x = from; x < to; ++x) {
-      run = columns.at<uchar>(0, x) == 0 ? run + 1 : 0;
-      widest = std::max(widest, run);
-    }
-    glyphs[i].inkGap = static_cast<float>(widest);
-  }
-}
-
 TextLine ToLine(const Attempt &attempt) {
   TextLine line;
   line.confidence = attempt.reading.confidence;
@@ -352,9 +323,7 @@ TextLine ToLine(const Attempt &attempt) {
   if (attempt.column) {
     line.text = JoinColumn(attempt.reading.glyphs);
   } else {
-    std::vector<Glyph> glyphs = attempt.reading.glyphs;
-    MeasureInkGaps(attempt.grey, ink, glyphs);
-    line.text = JoinLine(std::move(glyphs), ink.height);
+    line.text = JoinLine(attempt.reading.glyphs, ink.height);
   }
   const cv::Point2f corners[4] = {{ink.x, ink.y},
                                   {ink.x + ink.width, ink.y},
