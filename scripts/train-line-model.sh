@@ -8,11 +8,12 @@
 #   scripts/train-line-model.sh WORKDIR [--lines N] [--iterations N] [--quick]
 #
 # The build's pelorix-line-cuts cuts the lines (PELORIX_BUILD, by default
-# ./build). The whole run, 10,000 + 6,000 + 6,000 + 5,000 lines and 6,200 +
-# 12,000 + 12,000 + 3,000 + 6,000 + 2,000 + 6,000 + 2,000 + 1,500 iterations,
-# takes about 4 h 15 min on 2 cores (see scripts/line-model/README.md);
+# ./build). The whole run, 10,000 + 6,000 + 6,000 + 5,000 + 15,000 + 10,000
+# lines, 10,000 more to find what the ninth stage misreads, and 6,200 + 12,000
+# + 12,000 + 3,000 + 6,000 + 2,000 + 6,000 + 2,000 + 1,500 + 20,000 + 4,000
+# iterations, takes about HOURS on 2 cores (see scripts/line-model/README.md);
 # --quick draws a few lines in the fonts every machine of the project has,
-# trains 45 iterations (nine stages of 5)
+# trains 55 iterations (eleven stages of 5)
 # and checks the result reads, so that the tests can run the recipe. Writes
 # WORKDIR/pelorix_jpn.traineddata, which goes to engine/models/, and, after a
 # whole run, the held-out error rates by class in WORKDIR/held-out.txt.
@@ -38,11 +39,17 @@ cad=6000
 cad_held=400
 clean=5000
 clean_held=400
+common=15000
+probe=10000
+hard=10000
+hard_held=400
 fifth=6000
 sixth=2000
 seventh=6000
 eighth=2000
 ninth=1500
+tenth=20000
+eleventh=4000
 fonts=all
 quick=0
 while [ $# -gt 0 ]; do
@@ -51,7 +58,9 @@ while [ $# -gt 0 ]; do
   --iterations) iterations=$2; shift ;;   # of the second stage
   --quick)
     quick=1 count=16 held=8 focus=8 focus_held=4 cad=8 cad_held=4 clean=8 clean_held=4
+    common=8 probe=8 hard=8 hard_held=4
     fonts=base first=5 iterations=5 third=5 fourth=5 fifth=5 sixth=5 seventh=5 eighth=5 ninth=5
+    tenth=5 eleventh=5
     ;;
   *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -86,44 +95,64 @@ extended="$work/models/extended"
 
 step "training text"
 "$lines/corpus.py" "$work/corpus"
-# Each part: its seed, its number of lines, and the second set's options.
+# Each part: its seed, its number of lines, and its set's options.
 # The second set holds more of what the first model still confused (codes
 # beside Japanese, both widths in a line, table marks, half-width katakana)
 # and some turned lines. The third set has the second's text drawn mostly as
 # dark CAD screens (a grid behind, thin text in pen colours, centre lines
 # through it) and more of it turned. The fourth set is mostly text printed
 # black on white, 14 to 24 px: building words with rarer kanji and half-width
-# katakana words that begin with kana read as signs.
-parts=(train held focus focus-held cad cad-held clean clean-held)
+# katakana words that begin with kana read as signs. The fifth is everyday
+# text in every look, whose characters come as often as Japanese uses them;
+# the probe, drawn black on white, shows what the ninth stage misreads, and
+# the sixth set is made of that (after the ninth stage).
+parts=(train held focus focus-held cad cad-held clean clean-held common probe)
 declare -A seeds=([train]=1 [held]=2 [focus]=3 [focus-held]=4 [cad]=5 [cad-held]=6 [clean]=7
-  [clean-held]=8)
+  [clean-held]=8 [probe]=9 [hard]=10 [hard-held]=11 [common]=12)
 declare -A counts=([train]=$count [held]=$held [focus]=$focus [focus-held]=$focus_held
-  [cad]=$cad [cad-held]=$cad_held [clean]=$clean [clean-held]=$clean_held)
-for part in "${parts[@]}"; do
-  text=()
+  [cad]=$cad [cad-held]=$cad_held [clean]=$clean [clean-held]=$clean_held [common]=$common
+  [probe]=$probe [hard]=$hard [hard-held]=$hard_held)
+# text PART [make_lines.py options]: the part's text, from the extended model's
+# characters unless the options name another model.
+text() {
+  local part=$1 model=$extended/Japanese.traineddata
+  shift
   case $part in
-  focus* | cad*) text=(--focus) ;;
-  clean*) text=(--clean) ;;
+  focus* | cad*) set -- --focus ;;
+  clean*) set -- --clean ;;
+  common | probe) set -- --common ;;
+  hard*) model=$1 && shift ;;
   esac
-  "$lines/make_lines.py" "$extended/Japanese.traineddata" "$work/$part.tsv" \
-    --count "${counts[$part]}" --seed "${seeds[$part]}" --corpus "$work/corpus" "${text[@]}"
-done
-cat "$work/train.tsv" "$work/focus.tsv" "$work/cad.tsv" "$work/clean.tsv" >"$work/all-train.tsv"
-"$lines/overlap.py" "$work/all-train.tsv"
-
-for part in "${parts[@]}"; do
+  "$lines/make_lines.py" "$model" "$work/$part.tsv" \
+    --count "${counts[$part]}" --seed "${seeds[$part]}" --corpus "$work/corpus" "$@"
+}
+# draw PART: the part's lines drawn, cut as the engine cuts them, and made
+# into line training files.
+draw() {
+  local part=$1 drawing=()
   step "drawing and cutting the $part lines"
-  drawing=()
   case $part in
   focus*) drawing=(--turned 0.12) ;;
   cad*) drawing=(--cad 0.7 --turned 0.3) ;;
   clean*) drawing=(--clean 0.85) ;;
+  common) drawing=(--cad 0.2 --clean 0.4 --turned 0.1) ;;
+  probe) drawing=(--clean 1) ;;
+  hard*) drawing=(--cad 0.15 --clean 0.6) ;;
   esac
   rm -rf "${work:?}/$part"
   /usr/bin/python3 "$lines/render_scenes.py" "$work/$part.tsv" "$work/$part" \
     --seed "${seeds[$part]}" --fonts "$fonts" "${drawing[@]}"
   "$cuts" "$build/bin" "$work/$part/cuts.list"
-  "$lines/make_lstmf.py" "$work/$part/lines" "$work/$part/list.txt"
+  [ "$part" = probe ] || "$lines/make_lstmf.py" "$work/$part/lines" "$work/$part/list.txt"
+}
+for part in "${parts[@]}"; do
+  text "$part"
+done
+cat "$work/train.tsv" "$work/focus.tsv" "$work/cad.tsv" "$work/clean.tsv" "$work/common.tsv" \
+  >"$work/all-train.tsv"
+"$lines/overlap.py" "$work/all-train.tsv"
+for part in "${parts[@]}"; do
+  draw "$part"
 done
 # The third stage reads both sets, shuffled the same way every run; the
 # seventh the fourth set with the third, so that the dark screens are kept.
@@ -215,8 +244,35 @@ train "$work/stage8/line_checkpoint" "$work/stage9/line" \
   --train_listfile "$work/cad/list.txt" --eval_listfile "$work/cad-held/list.txt" \
   --reset_learning_rate --learning_rate 0.0001 --max_iterations "$ninth"
 
+integer "$work/stage9/line_checkpoint" "$work/stage9/pelorix_jpn.traineddata"
+
+# The ninth stage's model reads the probe; the characters it misreads, and
+# those it reads in their place, make the sixth set, with the clean set's
+# classes. The tenth stage reads it with the
+# everyday text, the clean set, the dark screens and the second set,
+# shuffled; the eleventh settles at 0.0001. Everyday text keeps the common
+# characters the narrower sets before let the model forget (金 read as 人駒,
+# 雷 as 電).
+step "what the ninth stage misreads"
+"$lines/confusions.py" "$work/probe" "$work/stage9:pelorix_jpn" "$work/confusions.tsv" --jobs 2
+for part in hard hard-held; do
+  text "$part" "$work/stage9/pelorix_jpn.traineddata" --hard "$work/confusions.tsv"
+  draw "$part"
+done
+cat "$work/hard/list.txt" "$work/common/list.txt" "$work/cad/list.txt" "$work/clean/list.txt" \
+  "$work/focus/list.txt" | shuf --random-source=<(yes) >"$work/everyday.txt"
+step "training, tenth stage"
+float_again "$work/stage9/pelorix_jpn.traineddata" "$work/stage10/float"
+train "$work/stage10/float/pelorix_jpn.lstm" "$work/stage10/line" \
+  --train_listfile "$work/everyday.txt" --eval_listfile "$work/hard-held/list.txt" \
+  --reset_learning_rate --learning_rate 0.0005 --max_iterations "$tenth"
+step "training, eleventh stage"
+train "$work/stage10/line_checkpoint" "$work/stage11/line" \
+  --train_listfile "$work/everyday.txt" --eval_listfile "$work/hard-held/list.txt" \
+  --reset_learning_rate --learning_rate 0.0001 --max_iterations "$eleventh"
+
 step "the integer model"
-integer "$work/stage9/line_checkpoint" "$work/model/pelorix_jpn.traineddata"
+integer "$work/stage11/line_checkpoint" "$work/model/pelorix_jpn.traineddata"
 cp "$work/model/pelorix_jpn.traineddata" "$work/pelorix_jpn.traineddata"
 
 mkdir -p "$work/original"
@@ -227,7 +283,7 @@ if [ "$quick" = 1 ]; then
   "$lines/held_out.py" "$work/held" "$work/model:pelorix_jpn"
 else
   step "the held-out lines by class"
-  for part in held focus-held cad-held clean-held; do
+  for part in held focus-held cad-held clean-held hard-held; do
     "$lines/held_out.py" "$work/$part" "$work/original:Japanese" "$work/model:pelorix_jpn"
   done | tee "$work/held-out.txt"
 fi

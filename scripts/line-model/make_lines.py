@@ -3,7 +3,7 @@
 vocabulary (vocabulary.py) and from the whole character set.
 
     make_lines.py MODEL.traineddata OUT.tsv [--count N] [--seed S] [--corpus DIR]
-                  [--focus] [--clean]
+                  [--focus] [--clean] [--common] [--hard CONFUSIONS.tsv]
 
 Writes one line a row, "class<TAB>text". The classes:
   plain       rooms, equipment, pipes and notes, with tags and numbers;
@@ -30,6 +30,16 @@ drawing text still misread:
               first in the line;
   rare_kanji  the building words whose kanji were added to the model for them
               (drawing_chars.BUILDING_KANJI), often, so that it learns them.
+With --common (and --corpus), everyday text: mostly the corpus's running
+text and messages, whose characters come as often as Japanese uses them, some
+drawing words, dimensions and codes; lines that keep what the model knows of
+common characters, and that show which characters it misreads
+(confusions.py).
+With --hard (and --corpus), the clean set's classes and
+  hard        a piece of the corpus's text or a vocabulary entry holding a
+              character confusions.py found misread, chosen by how often it
+              was misread, or a character it was read as, so that the model
+              learns to tell the two apart.
 """
 
 import argparse
@@ -37,6 +47,7 @@ import random
 import re
 import string
 import unicodedata
+from collections import defaultdict
 from pathlib import Path
 
 import vocabulary as v
@@ -220,6 +231,84 @@ def kana_start(rng):
     return line
 
 
+# A character counts as hard when at least this share of the times it was
+# seen it was misread, and at least twice. ASCII marks that drawings do not
+# write (the manual pages' quotes and underscores) are left to the other
+# classes.
+HARD_SHARE = 0.1
+HARD_COUNT = 2
+# The share is taken over a few more sightings than were made, so that a
+# character seen twice and misread twice weighs less than one misread 20
+# times in 20; a character others were read as weighs half of theirs.
+SIGHTINGS_ADDED = 3
+PARTNER_WEIGHT = 0.5
+NOT_DRAWN = set("`'\"_^[]<>;\\|{}")
+# A hard character held by fewer texts than this is also set in made-up
+# ones: marks and units beside numbers and words.
+FEW_TEXTS = 50
+
+
+def hard_characters(path, charset):
+    """The characters misread often (confusions.py's table) and those they
+    were read as, each with its weight: about the share of the times it was
+    misread, or read in another's place. Only characters of the set."""
+    weights = {}
+    for row in Path(path).read_text(encoding="utf-8").splitlines():
+        char, seen, misread, read_as = (row.split("\t") + [""])[:4]
+        if int(misread) < HARD_COUNT or int(misread) < HARD_SHARE * int(seen):
+            continue
+        share = min(int(misread) / (int(seen) + SIGHTINGS_ADDED), 1)
+        weights[char] = max(weights.get(char, 0), share)
+        for entry in read_as.split():
+            other, _, times = entry.rpartition(":")
+            partner = PARTNER_WEIGHT * share * int(times) / int(misread)
+            if other and partner > weights.get(other, 0):
+                weights[other] = partner
+    return {char: weight for char, weight in weights.items()
+            if char in charset and char not in NOT_DRAWN}
+
+
+class HardText:
+    """Pieces of text around a hard character: from the corpus, cut to the
+    length of a drawing's label, or a vocabulary entry whole; a character
+    few texts hold is also set beside numbers and words."""
+
+    def __init__(self, weights, texts, words, charset):
+        drawable = set(charset) | {" "}
+        self.holding = defaultdict(list)
+        for text in texts + words:
+            if set(text) <= drawable:
+                for char in set(text) & weights.keys():
+                    self.holding[char].append(text)
+        self.chars = sorted(weights)
+        self.weights = [weights[char] for char in self.chars]
+        self.words = set(words)
+
+    def made_up(self, rng, char):
+        units = [unit for unit in v.UNITS if char in unit]
+        if units:
+            return f"{rng.choice([number, decimal])(rng)}{rng.choice(units)}"
+        return rng.choice([
+            lambda: f"{char}{number(rng)}", lambda: f"{number(rng)}{char}",
+            lambda: f"{char}{rng.choice(['', ' '])}{rng.choice(WORDS)}",
+            lambda: f"{rng.choice(WORDS)}{rng.choice(['', ' '])}{char}",
+            lambda: f"{dimension(rng)} {char}{rng.randint(1, 9)}",
+        ])()
+
+    def __call__(self, rng):
+        char = rng.choices(self.chars, self.weights)[0]
+        texts = self.holding[char]
+        if len(texts) < FEW_TEXTS and rng.random() < 1 - len(texts) / FEW_TEXTS:
+            return self.made_up(rng, char)
+        text = rng.choice(texts)
+        if text in self.words:
+            return text
+        at = rng.choice([i for i, c in enumerate(text) if c == char])
+        length = rng.randint(2, 12)
+        start = max(0, min(at - rng.randrange(length), len(text) - length))
+        return text[start:start + length].strip() or char
+
+
 def random_chars(rng, charset):
     return "".join(rng.choice(charset) for _ in range(rng.randint(3, 12)))
 
@@ -233,6 +322,8 @@ def main():
     parser.add_argument("--corpus")
     parser.add_argument("--focus", action="store_true")
     parser.add_argument("--clean", action="store_true")
+    parser.add_argument("--common", action="store_true")
+    parser.add_argument("--hard")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     added = [char for chars in GROUPS.values() for char in chars]
@@ -254,7 +345,7 @@ def main():
             texts = [text for text in texts if text]
             classes[name] = lambda r, texts=texts: r.choice(texts)
         weights.update(prose=4, ui=3)
-    if args.focus or args.clean:
+    if args.focus or args.clean or args.hard:
         found = set()
         for name in ("prose", "ui"):
             text = Path(args.corpus, f"{name}.txt").read_text(encoding="utf-8")
@@ -264,12 +355,26 @@ def main():
                        corpus_kana=lambda r: corpus_kana(r, kana))
         weights.update(plain=3, dimension=1, half_kana=1, full_width=2, symbols=1, date=1,
                        random=1, prose=2, ui=2, latin=4, widths=3, marks=2, corpus_kana=3)
-    if args.clean:
+    if args.clean or args.hard:
         classes.update(building=building, kana_start=kana_start, rare_kanji=rare_kanji)
         weights.update(plain=3, dimension=2, half_kana=2, full_width=1, symbols=1, date=1,
                        random=1, prose=2, ui=2, latin=1, widths=1, marks=1, corpus_kana=3,
                        building=5, kana_start=4, rare_kanji=10)
-    names = list(classes)
+    if args.hard:
+        texts = [text for name in ("prose", "ui")
+                 for text in Path(args.corpus, f"{name}.txt").read_text(encoding="utf-8").split("\n")
+                 if text]
+        hard = HardText(hard_characters(args.hard, charset), texts, WORDS + v.BUILDING, charset)
+        if hard.chars:
+            classes["hard"] = hard
+        else:
+            print(f"no character of {args.hard} is misread often enough to draw more of it")
+        weights.update(rare_kanji=4, hard=30)
+    if args.common:
+        classes["building"] = building
+        weights = {"prose": 10, "ui": 3, "plain": 3, "building": 2, "dimension": 1,
+                   "half_kana": 1, "symbols": 1, "full_width": 1}
+    names = [name for name in classes if name in weights]
     with open(args.out, "w", encoding="utf-8") as out:
         for _ in range(args.count):
             name = rng.choices(names, [weights[n] for n in names])[0]
