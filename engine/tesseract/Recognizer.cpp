@@ -9,6 +9,7 @@
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
+#include <tesseract/baseapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -65,9 +66,6 @@ constexpr float kStackedWidths = 0.7f;
 // A box this much taller than wide, though short of a line, may be a column
 // of two characters.
 constexpr float kTallCell = 1.2f;
-// A column read at least this surely by the vertical model is not also read
-// as a line of its characters.
-constexpr float kSureColumn = 90;
 // Lines are read on this many threads, each with its own Tesseract instances:
 // one per core of the machines the program runs on.
 constexpr int kReaders = 2;
@@ -144,7 +142,9 @@ bool IsMostlyLatin(const Reading &reading) {
 }
 
 // A line the Japanese model reads as mostly Latin is read again by the Latin
-// model, whose reading wins when it is all Latin and at least as sure.
+// model, whose reading wins when it is all Latin and at least as sure; but
+// not over a reading that holds a character the Latin model cannot write
+// (², ±, φ), which its reading would lose ("3.5m?", "+0.5").
 void PreferLatin(Attempt &attempt, const ModelPlace &place, int worker) {
   if (!IsMostlyLatin(attempt.reading)) {
     return;
@@ -154,6 +154,11 @@ void PreferLatin(Attempt &attempt, const ModelPlace &place, int worker) {
     latinModel = &LineReader::Model(place.dataFolder, kLatinLanguage, worker);
   } catch (const ModelError &) {
     return; // without the Latin model, the Japanese reading stands
+  }
+  if (std::any_of(
+          attempt.reading.glyphs.begin(), attempt.reading.glyphs.end(),
+          [&](const Glyph &glyph) { return !latinModel->IsValidCharacter(glyph.text.c_str()); })) {
+    return;
   }
   Reading latin = ReadCut(*latinModel, attempt.grey, tesseract::PSM_SINGLE_LINE);
   const bool allLatin = std::all_of(latin.glyphs.begin(), latin.glyphs.end(),
@@ -394,8 +399,14 @@ std::vector<Attempt> CutBox(const cv::Mat &bgr, const cv::RotatedRect &box, Netw
       }
     }
     if (steep) {
-      // A column reads downwards: its cut's down runs down the screen.
+      // A column reads downwards: its cut's down runs down the screen. The
+      // vertical model reads it, and so does the line model once its
+      // characters stand side by side: that reads many columns the vertical
+      // model misses or misreads.
       attempts.push_back(Cut(bgr, PlaceReading(box, axis > 0 ? -90.0f : 90.0f), true));
+      Attempt laidOut = attempts.back();
+      laidOut.laidOut = true;
+      attempts.push_back(std::move(laidOut));
     }
   }
   return attempts;
@@ -404,17 +415,6 @@ std::vector<Attempt> CutBox(const cv::Mat &bgr, const cv::RotatedRect &box, Netw
 void ReadAll(std::vector<Attempt> &attempts, const ModelPlace &place, int worker) {
   for (Attempt &attempt : attempts) {
     Read(attempt, place, worker);
-  }
-  // The vertical model misses many short columns that the line model reads
-  // once their characters stand side by side.
-  const auto column = std::find_if(attempts.begin(), attempts.end(), [](const Attempt &attempt) {
-    return attempt.column && !attempt.laidOut;
-  });
-  if (column != attempts.end() && column->reading.confidence < kSureColumn) {
-    Attempt laidOut = *column;
-    laidOut.laidOut = true;
-    Read(laidOut, place, worker);
-    attempts.push_back(std::move(laidOut));
   }
 }
 
