@@ -23,53 +23,6 @@ char32_t LastCode(const std::string &text) {
   return codes.empty() ? 0 : codes.back();
 }
 
-// A single printable ASCII character's code, or 0.
-char32_t AsciiOf(const std::string &text) {
-  return text.size() == 1 && text[0] > ' ' && text[0] < 0x7F ? static_cast<char32_t>(text[0]) : 0;
-}
-
-// Full-width letters and digits stand a whole character apart, half-width ones
-// at most about two-thirds of that. The ink of a line holding Japanese is a
-// kanji high, nearly a character; that of a Latin line a capital high, about
-// three-quarters of one.
-constexpr float kFullWidthPitchBesideJapanese = 0.8f;
-constexpr float kFullWidthPitchAmongLatin = 1.1f;
-
-void WidenFullWidth(std::vector<Glyph> &glyphs, float size) {
-  const bool japanese = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph &glyph) {
-    return IsWide(FirstCode(glyph.text));
-  });
-  const float fullWidthPitch =
-      (japanese ? kFullWidthPitchBesideJapanese : kFullWidthPitchAmongLatin) * size;
-  for (std::size_t first = 0; first < glyphs.size();) {
-    if (AsciiOf(glyphs[first].text) == 0) {
-      ++first;
-      continue;
-    }
-    std::size_t last = first;
-    while (last + 1 < glyphs.size() && AsciiOf(glyphs[last + 1].text) != 0) {
-      ++last;
-    }
-    std::vector<int> pitches;
-    for (std::size_t i = first; i < last; ++i) {
-      pitches.push_back(glyphs[i + 1].box.x - glyphs[i].box.x);
-    }
-    if (!pitches.empty()) {
-      // The true median: of an even count, the mean of the middle two, so that
-      // one wide step of three letters ("SGP") does not decide alone.
-      std::sort(pitches.begin(), pitches.end());
-      const float median = 0.5f * static_cast<float>(pitches[(pitches.size() - 1) / 2] +
-                                                     pitches[pitches.size() / 2]);
-      if (median > fullWidthPitch) {
-        for (std::size_t i = first; i <= last; ++i) {
-          glyphs[i].text = ToUtf8(std::u32string(1, AsciiOf(glyphs[i].text) + 0xFEE0));
-        }
-      }
-    }
-    first = last + 1;
-  }
-}
-
 bool IsKatakana(char32_t code) {
   return (code >= 0x30A1 && code <= 0x30FA) || code == 0x30FC || code == 0x309B || code == 0x309C;
 }
@@ -145,11 +98,18 @@ bool IsJapanese(char32_t code) {
   return IsWide(code) && !IsFullWidthForm(code);
 }
 
+bool IsDigit(char32_t code) {
+  return (code >= '0' && code <= '9') || (code >= 0xFF10 && code <= 0xFF19);
+}
+
 // Marks that stand against what comes before them, whatever the gap: a
 // bracket against what it encloses, and in Japanese a bracket against the
 // word it follows ("適用(A)", "換気扇(新設)"), a question or exclamation mark
-// against its sentence, which takes the full-width mark, and a full-width
-// decimal point between its digits (３．５). The mark is mended here.
+// against its sentence, which takes the full-width mark, a decimal point or
+// thousands comma against the digits after it (３．５, 12,000), and a
+// diameter or plus-minus sign against its number (φ50, ±0.5): a monospaced
+// font sets these narrow marks in wide cells, which the line model takes for
+// spaces. The mark is mended here.
 bool Hugs(char32_t before, Glyph &next) {
   const char32_t after = FirstCode(next.text);
   if (before == '(' || before == '[' || before == 0xFF08 || before == 0x300C || after == ')' ||
@@ -163,7 +123,9 @@ bool Hugs(char32_t before, Glyph &next) {
     next.text = after == '?' ? "\uFF1F" : "\uFF01";
     return true;
   }
-  return (before == 0xFF0E || before == 0xFF0C) && after >= 0xFF10 && after <= 0xFF19;
+  const bool point = before == '.' || before == ',' || before == 0xFF0E || before == 0xFF0C;
+  const bool sign = before == 0x03C6 || before == 0x2205 || before == 0x00B1; // φ ∅ ±
+  return (point || sign) && IsDigit(after);
 }
 
 } // namespace
@@ -220,7 +182,6 @@ std::string JoinLine(std::vector<Glyph> glyphs, float size) {
     return {};
   }
   DropEchoes(glyphs, size);
-  WidenFullWidth(glyphs, size);
   std::string text = glyphs.front().text;
   for (std::size_t i = 1; i < glyphs.size(); ++i) {
     Glyph &next = glyphs[i];

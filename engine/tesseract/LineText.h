@@ -11,9 +11,7 @@ namespace OneOcr {
 
 // glyphs: a horizontal line's characters in reading order, boxes in one frame;
 // size: the height of the line's ink there. Bars at the ends of a line are
-// cell borders and go. Runs of Latin letters and digits set as far apart as
-// Japanese characters are full-width forms, which the models now and then
-// read as plain ASCII. A space stands where the line model read one
+// cell borders and go. A space stands where the line model read one
 // (Glyph::spaceBefore); but brackets stand against what they enclose and,
 // in Japanese, against the word before them; ? and ! after Japanese are the
 // full-width marks, set against their sentence; a full-width decimal point

@@ -62,18 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"KanjiApartWithoutSpace", {{"配", 0, 28}, {"管", 70, 28}}, "配管"},
         JoinCase{
             "KanaBeforeKanjiWithoutSpace", {{"ﾌ", 0, 12}, {"ﾞ", 14, 6}, {"接", 40, 28}}, "ﾌﾞ接"},
-        // Letters and digits set a whole character apart are full-width forms:
-        // among Latin alone the ink is a capital high, beside Japanese a kanji high.
-        JoinCase{"FullWidthDigits", {{"1", 0, 12}, {"2", 40, 12}, {"0", 80, 12}}, "１２０"},
-        JoinCase{"HalfWidthDigits", {{"1", 0, 12}, {"2", 16, 12}, {"0", 32, 12}}, "120"},
-        JoinCase{"HalfWidthCapitals", {{"S", 0, 20}, {"G", 22, 20}, {"P", 50, 20}}, "SGP"},
-        JoinCase{"FullWidthBesideKanji",
-                 {{"外", 0, 28}, {"壁", 30, 28}, {"S", 60, 20}, {"U", 86, 20}, {"S", 112, 20}},
-                 "外壁ＳＵＳ"},
-        JoinCase{
-            "HalfWidthBesideKanji",
-            {{"外", 0, 28}, {"壁", 30, 28}, {"S", 66, 16, true}, {"U", 84, 16}, {"S", 102, 16}},
-            "外壁 SUS"},
         // A kana read twice over one place is one kana.
         JoinCase{"Echo", {{"ヘ", 0, 22}, {"へ", 12, 7}, {"ル", 32, 26}}, "ヘル"},
         JoinCase{"RealDouble", {{"ッ", 0, 26}, {"ッ", 30, 26}}, "ッッ"},
@@ -99,6 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "(新設)"},
         JoinCase{"QuestionAfterJapanese", {{"か", 0, 26}, {"?", 44, 12, true}}, "か？"},
         JoinCase{"QuestionAfterLatin", {{"O", 0, 14}, {"K", 16, 14}, {"?", 32, 12}}, "OK?"},
+        // A monospaced font sets narrow marks in wide cells, read as spaces.
+        JoinCase{"ThousandsComma",
+                 {{"1", 0, 12}, {"2", 16, 12}, {",", 40, 4}, {"0", 60, 12, true}, {"0", 76, 12}},
+                 "12,00"},
+        JoinCase{"DiameterSign", {{"φ", 0, 14}, {"5", 30, 12, true}, {"0", 46, 12}}, "φ50"},
+        JoinCase{"PlusMinusSign", {{"±", 0, 14}, {"0", 30, 12, true}}, "±0"},
+        JoinCase{"SignBeforeAWord", {{"φ", 0, 14}, {"管", 30, 28, true}}, "φ 管"},
         JoinCase{"FullWidthDecimalPoint",
                  {{"３", 0, 24}, {"．", 30, 8}, {"５", 60, 24, true}, {"ｋ", 90, 24}},
                  "３．５ｋ"}));
