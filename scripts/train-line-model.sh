@@ -257,6 +257,9 @@ step "what the ninth stage misreads"
 "$lines/confusions.py" "$work/probe" "$work/stage9:pelorix_jpn" "$work/confusions.tsv" --jobs 2
 for part in hard hard-held; do
   text "$part" "$work/stage9/pelorix_jpn.traineddata" --hard "$work/confusions.tsv"
+done
+"$lines/overlap.py" "$work/hard.tsv"
+for part in hard hard-held; do
   draw "$part"
 done
 cat "$work/hard/list.txt" "$work/common/list.txt" "$work/cad/list.txt" "$work/clean/list.txt" \
