@@ -367,6 +367,14 @@ TEST_F(EngineTest, FindsAFaintLabelOnADarkGround) {
   EXPECT_NE(letters.find(U"Re"), std::u32string::npos) << found->text;
 }
 
+// The line found over most of a true line's box, or null.
+const FoundLine *LineOver(const Recognition &run, const TrueQuad &want) {
+  const auto found = std::find_if(run.lines.begin(), run.lines.end(), [&](const FoundLine &line) {
+    return Overlap(Corners(line.box), want.corners) >= 0.5;
+  });
+  return found == run.lines.end() ? nullptr : &*found;
+}
+
 // Our line model reads what Tesseract's own Japanese model lacks, in the form
 // drawn: half-width katakana stay half-width, full-width digits and signs
 // full-width. With Tesseract's model the katakana lines come back with most
@@ -378,11 +386,25 @@ TEST_F(EngineTest, ReadsTheCharactersOfDrawingsAsDrawn) {
   const Recognition run = Recognise(picture.Image());
   ASSERT_EQ(run.code, 0);
   for (const TrueQuad &want : truth) {
-    const auto found = std::find_if(run.lines.begin(), run.lines.end(), [&](const FoundLine &line) {
-      return Overlap(Corners(line.box), want.corners) >= 0.5;
-    });
-    ASSERT_NE(found, run.lines.end()) << run.lines.size() << " lines found";
+    const FoundLine *found = LineOver(run, want);
+    ASSERT_NE(found, nullptr) << run.lines.size() << " lines found";
     EXPECT_LE(EditDistance(Utf32(found->text), want.text), want.text.size() / 3) << found->text;
+  }
+}
+
+// Mostly Latin lines are read again by the Latin model, which cannot write
+// ², ± or φ: its reading ("3.5m?", "+0.000") must not replace the line
+// model's.
+TEST_F(EngineTest, KeepsTheSignsOfMostlyLatinLines) {
+  EnginePicture picture = Fixture("latin_signs");
+  const std::vector<TrueQuad> truth = ReadQuads(ENGINE_FIXTURES "/latin_signs.quads");
+  ASSERT_FALSE(truth.empty());
+  const Recognition run = Recognise(picture.Image());
+  ASSERT_EQ(run.code, 0);
+  for (const TrueQuad &want : truth) {
+    const FoundLine *found = LineOver(run, want);
+    ASSERT_NE(found, nullptr) << run.lines.size() << " lines found";
+    EXPECT_EQ(Utf32(found->text), want.text) << found->text;
   }
 }
 

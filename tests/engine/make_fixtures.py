@@ -187,6 +187,13 @@ def main():
         ((12, 36), "ＦＬ＋１２００", 16, (0, 0, 0)),
         ((12, 62), "ｴﾙﾎﾞ 90°", 16, (0, 0, 0)),
     ])
+    # Mostly Latin lines with the signs of drawings, which the Latin model
+    # cannot write.
+    render(os.path.join(outdir, "latin_signs"), (200, 90), (255, 255, 255), [
+        ((12, 8), "3.5m²", 18, (0, 0, 0)),
+        ((12, 34), "±0.000", 18, (0, 0, 0)),
+        ((12, 60), "φ100", 18, (0, 0, 0)),
+    ])
     render_table(os.path.join(outdir, "table"), [
         ["番号", "品名", "材質"],
         ["P-01", "フランジ", "SUS304"],
