@@ -11,7 +11,8 @@
 # ./build). The whole run, 10,000 + 6,000 + 6,000 + 5,000 + 15,000 + 10,000
 # lines, 10,000 more to find what the ninth stage misreads, and 6,200 + 12,000
 # + 12,000 + 3,000 + 6,000 + 2,000 + 6,000 + 2,000 + 1,500 + 20,000 + 4,000
-# iterations, takes about 6 hours on 2 cores (see BENCHMARKS.md);
+# iterations, took 2 h 7 min on 15 cores, an estimated 6 hours on a shared
+# 2-core machine (see BENCHMARKS.md);
 # --quick draws a few lines in the fonts every machine of the project has,
 # trains 55 iterations (eleven stages of 5)
 # and checks the result reads, so that the tests can run the recipe. Writes
