@@ -249,9 +249,9 @@ integer "$work/stage9/line_checkpoint" "$work/stage9/pelorix_jpn.traineddata"
 
 # The ninth stage's model reads the probe; the characters it misreads, and
 # those it reads in their place, make the sixth set, with the clean set's
-# classes. The tenth stage reads it with the
-# everyday text, the clean set, the dark screens and the second set,
-# shuffled; the eleventh settles at 0.0001. Everyday text keeps the common
+# classes. The tenth stage reads it with the everyday text, the clean set,
+# the dark screens and the second set, shuffled; the eleventh settles at
+# 0.0001. Everyday text keeps the common
 # characters the narrower sets before let the model forget (金 read as 人駒,
 # 雷 as 電).
 step "what the ninth stage misreads"

@@ -14,8 +14,9 @@ namespace OneOcr {
 // cell borders and go. A space stands where the line model read one
 // (Glyph::spaceBefore); but brackets stand against what they enclose and,
 // in Japanese, against the word before them; ? and ! after Japanese are the
-// full-width marks, set against their sentence; a full-width decimal point
-// stands against its digits. A kana read twice over one place is kept once.
+// full-width marks, set against their sentence; a decimal point or thousands
+// comma stands against the digits after it, and φ, ∅ or ± against its
+// number. A kana read twice over one place is kept once.
 std::string JoinLine(std::vector<Glyph> glyphs, float size);
 
 // A vertical column: its characters one after another.
