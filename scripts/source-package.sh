@@ -6,7 +6,8 @@
 #
 # Source packages need deb-src entries. A private apt set-up in DIR copies the
 # system's binary archive entries as deb-src ones, so the source comes from
-# the same archive as the installed packages. Prints the unpacked folder.
+# the same archive as the installed packages; further packages fetched into the
+# same DIR reuse its package lists. Prints the unpacked folder.
 set -euo pipefail
 package=$1 version=$2 dir=$3
 mkdir -p "$dir/apt/sources" "$dir/apt/lists/partial"
@@ -35,6 +36,8 @@ print("\n\n".join(stanzas))
 PY
 apt=(apt-get -q -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$dir/apt/sources"
   -o Dir::State::Lists="$dir/apt/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=)
-"${apt[@]}" update >&2
+if ! compgen -G "$dir/apt/lists/*Sources*" >/dev/null; then
+  "${apt[@]}" update >&2
+fi
 (cd "$dir" && "${apt[@]}" source --only-source "$package=$version" >&2)
 find "$dir" -maxdepth 1 -type d -name "$package-*" | head -n 1

@@ -38,7 +38,7 @@ patches="$PWD/scripts/windows-deps"
 compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
 recipe=$(
   {
-    cat "$PWD/scripts/windows-deps.sh" "$toolchain"
+    cat "$PWD/scripts/windows-deps.sh" "$PWD/scripts/source-package.sh" "$toolchain"
     if [ -d "$patches" ]; then find "$patches" -type f | LC_ALL=C sort | xargs cat; fi
     echo "$compiler"
   } | sha256sum | cut -c1-12
@@ -49,40 +49,15 @@ for package in "${order[@]}"; do
 done
 key="${key//+/-}$recipe"
 
-root="${PELORIX_CACHE_DIR:-/var/cache/pelorix}/windows-deps"
-prefix="$root/$key"
-if [ -f "$prefix/VERSIONS" ]; then
-  say "using the cache $prefix"
-  touch "$prefix"
-  echo "$prefix"
+. scripts/build-cache.sh
+if cache_open "${PELORIX_CACHE_DIR:-/var/cache/pelorix}/windows-deps" "$key" VERSIONS; then
+  say "using the cache $cache_prefix"
+  echo "$cache_prefix"
   exit 0
 fi
-
-# One build of a recipe at a time, also across fresh roots that share the
-# cache; whoever waited finds the cache made.
-mkdir -p "$root"
-exec 9>"$root/.lock-$key"
-flock 9
-if [ -f "$prefix/VERSIONS" ]; then
-  say "using the cache $prefix, built meanwhile"
-  echo "$prefix"
-  exit 0
-fi
-# Builds of other recipes that were killed, and caches of recipes unused for
-# a month, unless a build of theirs runs.
-for old in "$root"/.work-* "$root"/*; do
-  [ -d "$old" ] && [ "$old" != "$prefix" ] || continue
-  if [ "${old##*/}" = ".work-$key" ] || [[ "${old##*/}" != .work-* && -n $(find "$old" -maxdepth 0 -mtime -30) ]]; then
-    continue
-  fi
-  other=${old##*/}
-  other=${other#.work-}
-  (flock -n 9 && rm -rf "$old") 9>"$root/.lock-$other" || true
-done
-work="$root/.work-$key"
-rm -rf "$work"
+prefix=$cache_prefix
+work=$cache_work
 mkdir -p "$work/src" "$work/prefix"
-trap 'rm -rf "$work"' EXIT
 started=$(date +%s)
 say "no cache at $prefix: building the Windows libraries once, which takes long; later builds use the cache"
 
@@ -91,36 +66,6 @@ say "no cache at $prefix: building the Windows libraries once, which takes long;
 # the version it links; so do we.
 install_packages libz-mingw-w64-dev cmake ninja-build dpkg-dev protobuf-compiler patch xz-utils \
   python3 >&2
-
-# Source packages need deb-src entries: a private apt set-up copies those of
-# the system's binary archive, so that the system's own stays as it was.
-mkdir -p "$work/apt/sources" "$work/apt/lists/partial"
-python3 - >"$work/apt/sources/debian-src.sources" <<'PY'
-import glob
-import re
-
-stanzas = []
-for name in glob.glob("/etc/apt/sources.list.d/*.sources"):
-    for stanza in re.split(r"\n\s*\n", open(name).read()):
-        if re.search(r"^Types:.*\bdeb\b", stanza, re.M) and not re.search(
-                r"^Enabled:\s*no", stanza, re.M | re.I):
-            stanzas.append(re.sub(r"^Types:.*$", "Types: deb-src", stanza.strip(), flags=re.M))
-try:
-    lines = open("/etc/apt/sources.list").read().splitlines()
-except FileNotFoundError:
-    lines = []
-for line in lines:
-    match = re.match(r"\s*deb\s+(\[[^]]*\]\s+)?(\S+)\s+(\S+)\s+(.+)", line)
-    if match:
-        options, uri, suite, components = match.groups()
-        stanza = f"Types: deb-src\nURIs: {uri}\nSuites: {suite}\nComponents: {components}"
-        signed = re.search(r"signed-by=(\S+?)\]?(\s|$)", options or "")
-        stanzas.append(stanza + (f"\nSigned-By: {signed.group(1)}" if signed else ""))
-print("\n\n".join(stanzas))
-PY
-apt=(apt-get -q -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/apt/sources"
-  -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=)
-"${apt[@]}" update >&2
 
 jobs=$(nproc)
 # Builds are long and the machine is shared.
@@ -155,9 +100,11 @@ common=(
 fetch() {
   local package=$1 folder
   say "fetching the source of $package ${versions[$package]}"
-  (cd "$work/src" && logged "fetch-$package" "${apt[@]}" source --only-source \
-    "$package=${versions[$package]}")
-  folder=$(find "$work/src" -maxdepth 1 -type d -name "$package-*" | head -n 1)
+  folder=$(scripts/source-package.sh "$package" "${versions[$package]}" "$work/src" \
+    2>"$work/fetch-$package.log") || {
+    tail -n 60 "$work/fetch-$package.log" >&2
+    exit 1
+  }
   if [ -d "$patches/$package" ]; then
     for patch in "$patches/$package"/*.patch; do
       say "applying $(basename "$patch") to $package"
@@ -201,8 +148,11 @@ source=$(fetch tesseract)
 # that. The engine reads its models from the folder it names, so no built-in
 # data folder is needed. Without image formats in Leptonica, Tesseract keeps
 # each line's picture as it is rather than as a PNG file in memory (its own
-# switch for such builds; the pixels are the same).
+# switch for such builds; the pixels are the same). The DLL runs on the users'
+# machines, not on this one: no code for this processor alone (Tesseract
+# builds its dot product with -march=native when the compiler takes it).
 configure_build_install tesseract "$source" \
+  -DCOMPILER_SUPPORTS_MARCH_NATIVE=OFF \
   -DCMAKE_CXX_FLAGS=-DTESSERACT_IMAGEDATA_AS_PIX -DSW_BUILD=OFF -DBUILD_TRAINING_TOOLS=OFF -DBUILD_TESTS=OFF -DGRAPHICS_DISABLED=ON \
   -DDISABLE_ARCHIVE=ON -DDISABLE_CURL=ON -DOPENMP_BUILD=OFF -DENABLE_LTO=OFF \
   -DINSTALL_CONFIGS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON \
@@ -219,8 +169,9 @@ cp /usr/share/doc/libz-mingw-w64-dev/copyright "$work/prefix/share/licenses/zlib
 
 source=$(fetch opencv)
 # Debian's tree has no bundled third-party code: Protocol Buffers comes from
-# above, zlib from Debian's build of it for mingw-w64. The engine runs OpenCV on one thread, so no parallel
-# framework; the CPU dispatch stays OpenCV's default, as in Debian's build.
+# above, zlib from Debian's build of it for mingw-w64. The instruction sets are
+# Debian's: SSE2 always, the rest chosen at run time. The detector runs on
+# every core through OpenCV's own thread pool.
 configure_build_install opencv "$source" \
   -DBUILD_LIST=core,imgproc,dnn \
   -DBUILD_TESTS=OFF -DBUILD_PERF_TESTS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_opencv_apps=OFF \
@@ -230,7 +181,8 @@ configure_build_install opencv "$source" \
   -DProtobuf_LIBRARY="$work/prefix/lib/libprotobuf.a" \
   -DProtobuf_PROTOC_EXECUTABLE=/usr/bin/protoc \
   -DWITH_IPP=OFF -DWITH_ITT=OFF -DWITH_OPENCL=OFF -DWITH_EIGEN=OFF -DWITH_LAPACK=OFF \
-  -DWITH_OPENMP=OFF -DWITH_PTHREADS_PF=OFF -DWITH_ADE=OFF -DWITH_CAROTENE=OFF -DWITH_CUDA=OFF \
+  -DCPU_BASELINE=SSE2 -DCPU_DISPATCH=SSE4_1,SSE4_2,AVX,FP16,AVX2,AVX512_SKX \
+  -DWITH_OPENMP=OFF -DWITH_PTHREADS_PF=ON -DWITH_ADE=OFF -DWITH_CAROTENE=OFF -DWITH_CUDA=OFF \
   -DWITH_VULKAN=OFF -DWITH_HALIDE=OFF -DWITH_INF_ENGINE=OFF -DWITH_NGRAPH=OFF -DWITH_WEBNN=OFF \
   -DWITH_TIMVX=OFF -DWITH_DIRECTX=OFF -DWITH_OPENCLAMDFFT=OFF -DWITH_OPENCLAMDBLAS=OFF \
   -DWITH_VA=OFF -DWITH_VA_INTEL=OFF -DWITH_QUIRC=OFF -DWITH_FFMPEG=OFF -DWITH_DSHOW=OFF \
@@ -253,6 +205,6 @@ echo "mingw-w64 g++ $compiler" >>"$work/prefix/VERSIONS"
 grep -rlIF "$work/prefix" "$work/prefix" | while read -r file; do
   sed -i "s|$work/prefix|$prefix|g" "$file"
 done
-mv -T "$work/prefix" "$prefix"
+cache_commit "$work/prefix"
 say "built the Windows libraries into $prefix in $(($(date +%s) - started)) s"
 echo "$prefix"

@@ -22,31 +22,18 @@ repo="$(cd "$here/../.." && pwd)"
 version=5.3.0-2
 say() { echo "line-model: $*" >&2; }
 
-recipe=$(cat "$here/build-tesseract.sh" "$repo/scripts/source-package.sh" "$here"/patches/*.patch |
+recipe=$(cat "$here/build-tesseract.sh" "$repo/scripts/source-package.sh" \
+  "$here"/patches/*.patch |
   sha256sum | cut -c1-12)
-root="${PELORIX_CACHE_DIR:-/var/cache/pelorix}/line-model"
-key="tesseract-$version-$recipe"
-prefix="$root/$key"
-if [ -f "$prefix/lib/libtesseract.a" ]; then
-  say "using the cache $prefix"
-  touch "$prefix"
-  echo "$prefix"
+. "$repo/scripts/build-cache.sh"
+if cache_open "${PELORIX_CACHE_DIR:-/var/cache/pelorix}/line-model" "tesseract-$version-$recipe" \
+  lib/libtesseract.a; then
+  say "using the cache $cache_prefix"
+  echo "$cache_prefix"
   exit 0
 fi
-
-# One build of a recipe at a time; whoever waited finds the cache made.
-mkdir -p "$root"
-exec 9>"$root/.lock-$key"
-flock 9
-if [ -f "$prefix/lib/libtesseract.a" ]; then
-  say "using the cache $prefix, built meanwhile"
-  echo "$prefix"
-  exit 0
-fi
-work="$root/.work-$key"
-rm -rf "$work"
-mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
+prefix=$cache_prefix
+work=$cache_work
 started=$(date +%s)
 say "no cache at $prefix: building Tesseract $version's library once (about 5 minutes on 2 cores)"
 
@@ -88,8 +75,6 @@ cp "$work/build/include/tesseract/"*.h "$out/include/tesseract/"
 cp "$work/build/config_auto.h" "$out/include/"
 cp "$source/debian/copyright" "$out/copyright"
 echo "tesseract $version, patches: $(cd "$here/patches" && echo *.patch)" >"$out/VERSION"
-mv -T "$out" "$prefix"
-# Libraries of other recipes unused for a month.
-find "$root" -maxdepth 1 -name 'tesseract-*' ! -name "$key" -mtime +30 -exec rm -rf {} +
+cache_commit "$out"
 say "built $prefix in $(($(date +%s) - started)) s"
 echo "$prefix"
