@@ -337,7 +337,8 @@ void TForm105::FormCreate() {
 
   std::error_code ignored;
   if (std::filesystem::exists(environment_.readMeFile, ignored))
-    view_.SetMemoLines(DecodeTextFileLines(ReadFileBytes(environment_.readMeFile)));
+    view_.SetMemoLines(
+        DecodeTextFileLines(ReadFileBytes(environment_.readMeFile), WithoutBom::Utf8WhenValid));
 
   // Last: only a window that is fully set up takes dropped files.
   view_.AcceptDroppedFiles();

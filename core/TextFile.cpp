@@ -52,7 +52,7 @@ std::u16string ReplaceLoneSurrogates(std::u16string_view text) {
   return result;
 }
 
-std::u16string DecodeTextFile(std::string_view bytes) {
+std::u16string DecodeTextFile(std::string_view bytes, WithoutBom withoutBom) {
   // Only the first byte-order mark is taken off; a second one is text.
   if (bytes.starts_with(Utf8Bom))
     return ToUtf16(bytes.substr(Utf8Bom.size()));
@@ -60,11 +60,13 @@ std::u16string DecodeTextFile(std::string_view bytes) {
     return DecodeUtf16(bytes.substr(Utf16LeBom.size()), false);
   if (bytes.starts_with(Utf16BeBom))
     return DecodeUtf16(bytes.substr(Utf16BeBom.size()), true);
+  if (withoutBom == WithoutBom::Utf8WhenValid)
+    return DecodeUtf8OrCodePage(bytes);
   return Platform::DecodeWithoutBom(bytes);
 }
 
-std::vector<std::u16string> DecodeTextFileLines(std::string_view bytes) {
-  return SplitLines(DecodeTextFile(bytes));
+std::vector<std::u16string> DecodeTextFileLines(std::string_view bytes, WithoutBom withoutBom) {
+  return SplitLines(DecodeTextFile(bytes, withoutBom));
 }
 
 std::u16string DecodeUtf8OrCodePage(std::string_view bytes) {

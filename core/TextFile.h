@@ -7,15 +7,23 @@
 #include <string_view>
 #include <vector>
 
+// How a file without a byte-order mark is read.
+enum class WithoutBom {
+  CodePage, // in the system's code page (Platform::DecodeWithoutBom)
+  // As UTF-8 when the bytes are valid UTF-8, which Notepad writes without a
+  // mark; else in the system's code page.
+  Utf8WhenValid,
+};
+
 // The encoding comes from the byte-order mark (UTF-8, UTF-16 LE or BE), which
-// is not part of the text; without one the bytes are in the system's code page
-// (Platform::DecodeWithoutBom). Malformed sequences and lone surrogates become
-// U+FFFD; so does an odd byte at the end of UTF-16. A second byte-order mark
-// is text (U+FEFF).
-std::u16string DecodeTextFile(std::string_view bytes);
+// is not part of the text; without one, withoutBom decides. Malformed
+// sequences and lone surrogates become U+FFFD; so does an odd byte at the end
+// of UTF-16. A second byte-order mark is text (U+FEFF).
+std::u16string DecodeTextFile(std::string_view bytes, WithoutBom withoutBom = WithoutBom::CodePage);
 
 // The lines of a text file, decoded as above and split at CR LF, LF or CR.
-std::vector<std::u16string> DecodeTextFileLines(std::string_view bytes);
+std::vector<std::u16string> DecodeTextFileLines(std::string_view bytes,
+                                                WithoutBom withoutBom = WithoutBom::CodePage);
 
 // Text with no byte-order mark to tell its encoding (a value of the settings
 // file): UTF-8 when the bytes are valid UTF-8, else the system's code page.

@@ -21,7 +21,7 @@ bool IsLow(char16_t c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-  const std::vector<std::u16string> lines = DecodeTextFileLines(bytes);
+  const std::vector<std::u16string> lines = DecodeTextFileLines(bytes, WithoutBom::Utf8WhenValid);
   for (const std::u16string &line : lines) {
     FUZZ_CHECK(line.find_first_of(u"\r\n") == std::u16string::npos);
     for (std::size_t i = 0; i < line.size(); ++i) {

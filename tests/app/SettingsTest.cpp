@@ -265,6 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadMeCase{"Utf16LeWithAByteOrderMark",
                    std::string("\xFF\xFE\xE5\x65\x2C\x67\x0A\x00\x41\x00", 10),
                    {"日本", "A"}},
+        // Notepad's default.
+        ReadMeCase{"Utf8WithoutAMark",
+                   "■使い方\r\n\u3000ドラッグ＆ドロップ\r\n",
+                   {"■使い方", "\u3000ドラッグ＆ドロップ"}},
         ReadMeCase{"CodePage932WithoutAMark", "\x93\xfa\x96\x7b\x8c\xea\r\nOK", {"日本語", "OK"}}),
     [](const auto &test) { return std::string(test.param.name); });
 

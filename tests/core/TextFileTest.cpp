@@ -116,6 +116,44 @@ INSTANTIATE_TEST_SUITE_P(CodePage, TextFileWithoutBom,
                            return std::string(param.param.name);
                          });
 
+// ReadMe.txt as Notepad saves it: UTF-8 without a mark. A byte-order mark
+// still decides, and bytes that are no UTF-8 are in the system's code page.
+struct Utf8WhenValidCase {
+  const char *name;
+  std::string bytes;
+  std::u16string expected; // empty: as the system's code page reads the bytes
+};
+
+class TextFileUtf8WhenValid : public testing::TestWithParam<Utf8WhenValidCase> {};
+
+TEST_P(TextFileUtf8WhenValid, DecodesAsUtf8OnlyWhenValid) {
+  const Utf8WhenValidCase &c = GetParam();
+  const std::u16string expected =
+      c.expected.empty() ? Platform::DecodeWithoutBom(c.bytes) : c.expected;
+  EXPECT_EQ(DecodeTextFile(c.bytes, WithoutBom::Utf8WhenValid), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notepad, TextFileUtf8WhenValid,
+    testing::Values(
+        Utf8WhenValidCase{"Utf8WithoutMark", "■使い方\r\n\u3000ペースト",
+                          u"■使い方\r\n\u3000ペースト"},
+        Utf8WhenValidCase{"CodePage932", "\x93\xFA\x96\x7B\x8C\xEA\r\n\xB1\xB2", u""},
+        // One byte that is no UTF-8 makes the whole file code page text.
+        Utf8WhenValidCase{"MostlyUtf8", "使い方 \x82\xA0", u""},
+        Utf8WhenValidCase{"Utf16MarkStillDecides", "\xFF\xFE\xE5\x65\x2C\x67"s, u"日本"},
+        Utf8WhenValidCase{"Utf8MarkStillDecides", "\xEF\xBB\xBF\xEF\xBB\xBFx", u"\uFEFFx"}),
+    [](const testing::TestParamInfo<Utf8WhenValidCase> &param) {
+      return std::string(param.param.name);
+    });
+
+TEST(TextFileWithoutBom, ValidUtf8StaysInTheCodePageUnlessAsked) {
+  const std::string bytes = "使い方";
+  EXPECT_EQ(DecodeTextFile(bytes), Platform::DecodeWithoutBom(bytes));
+  EXPECT_EQ(DecodeTextFileLines(bytes + "\n", WithoutBom::Utf8WhenValid),
+            std::vector<std::u16string>{u"使い方"});
+}
+
 // A value of the settings file carries no byte-order mark.
 TEST(DecodeUtf8OrCodePage, Utf8WhenValidElseTheSystemsCodePage) {
   EXPECT_EQ(DecodeUtf8OrCodePage("倍率 0.8"), u"倍率 0.8");
