@@ -1,5 +1,7 @@
 #include "Form105Design.h"
 
+#include "OcrEngineFiles.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -177,8 +179,12 @@ std::u16string ApplicationTitle(std::u16string_view executableFileName) {
 }
 
 std::vector<std::u16string> BuiltInHelpText() {
+  return BuiltInHelpText(SystemHasSnippingToolEngine());
+}
+
+std::vector<std::u16string> BuiltInHelpText(bool snippingToolEngine) {
   // A leading blank is an ideographic space; line 9 ends in two tabs.
-  return {
+  std::vector<std::u16string> lines = {
       u"■使い方",
       u"・「BMP, PNG」ボタンで画像ファイルを選択。",
       u"　または、BMP, PNG ファイルをドラッグ＆ドロップ。",
@@ -197,13 +203,25 @@ std::vector<std::u16string> BuiltInHelpText() {
       u"※注意！",
       u"　result.dxf ファイルは、CAD で開きっぱなしにしないでください。",
       u"　開く場合は、名前を変えてから使用してください。",
-      u"※必要ライブラリ",
-      u"　OCR には、SnippingTool のライブラリが必要です。",
-      u"　SnippingTool.exe と同じフォルダ内の 3 つのファイル",
-      u"　・oneocr.dll",
-      u"　・oneocr.onemodel",
-      u"　・onnxruntime.dll",
-      u"　を 本ツールのフォルダにコピーしてください。",
-      u"------------------------------",
+      // Reading works with the engine the program ships; the Snipping Tool's
+      // is an option where the system has one.
+      u"※文字認識エンジン",
   };
+  if (snippingToolEngine) {
+    lines.insert(
+        lines.end(),
+        {
+            u"　そのまま OCR できます（同梱のエンジン：pelorix-ocr.dll と models フォルダ）。",
+            u"　SnippingTool のエンジンを使う場合は、SnippingTool.exe と同じフォルダ内の",
+            u"　oneocr.dll、oneocr.onemodel、onnxruntime.dll を本ツールのフォルダにコピーし、",
+            u"　設定ファイル Pelorix.ini の [OCR] に ModelKey=モデルキー を書いてください。",
+            u"　[OCR] の Engine= で選べます：auto（既定。コピーとキーがあれば SnippingTool）、",
+            u"　oneocr（いつも SnippingTool）、builtin（いつも同梱のエンジン）。詳しくは "
+            u"ENGINE.txt。",
+        });
+  } else {
+    lines.push_back(u"　そのまま OCR できます（同梱のエンジン）。");
+  }
+  lines.push_back(u"------------------------------");
+  return lines;
 }

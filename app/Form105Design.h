@@ -83,5 +83,7 @@ PixelRect LayOut(const ControlDesign &design, int clientWidth, int clientHeight)
 // lower case ("Pelorix" for Pelorix.exe).
 std::u16string ApplicationTitle(std::u16string_view executableFileName);
 
-// The help text the memo shows until ReadMe.txt replaces it, one entry a line.
+// The help text the memo shows until ReadMe.txt replaces it, one entry a line:
+// for this system, and with or without the lines on the Snipping Tool's engine.
 std::vector<std::u16string> BuiltInHelpText();
+std::vector<std::u16string> BuiltInHelpText(bool snippingToolEngine);

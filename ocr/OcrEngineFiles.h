@@ -14,6 +14,9 @@ std::string DefaultEngineLibraryName(OcrEngineKind kind);
 // Where the platform's engine library of that kind is looked for, in order.
 std::vector<std::filesystem::path> DefaultEngineLibraries(OcrEngineKind kind);
 
+// Whether the system has a Snipping Tool whose engine can be used instead of ours.
+bool SystemHasSnippingToolEngine();
+
 // The Snipping Tool's engine library in the program folder; empty where the
 // system has none.
 std::filesystem::path SnippingToolEngineLibrary(const std::filesystem::path &programFolder);

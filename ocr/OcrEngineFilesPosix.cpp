@@ -15,6 +15,10 @@ std::vector<std::filesystem::path> DefaultEngineLibraries(OcrEngineKind) {
           programFolder.parent_path() / "lib" / "pelorix" / "liboneocr.so", "liboneocr.so"};
 }
 
+bool SystemHasSnippingToolEngine() {
+  return false;
+}
+
 std::filesystem::path SnippingToolEngineLibrary(const std::filesystem::path &) {
   return {};
 }

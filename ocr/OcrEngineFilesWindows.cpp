@@ -22,6 +22,10 @@ std::vector<std::filesystem::path> DefaultEngineLibraries(OcrEngineKind kind) {
   return {Platform::ExecutablePath().parent_path() / LibraryFile(kind)};
 }
 
+bool SystemHasSnippingToolEngine() {
+  return true;
+}
+
 std::filesystem::path SnippingToolEngineLibrary(const std::filesystem::path &programFolder) {
   return programFolder / LibraryFile(OcrEngineKind::SnippingTool);
 }

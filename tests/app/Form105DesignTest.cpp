@@ -3,6 +3,7 @@
 // front-ends build from this table.
 #include "Form105Design.h"
 
+#include "OcrEngineFiles.h"
 #include "Text.h"
 
 #include <gtest/gtest.h>
@@ -143,8 +144,17 @@ TEST(Form105Design, AWindowSmallerThanDesignedGivesNoNegativeSizes) {
   EXPECT_EQ(LayOut(DesignOf(Control::Edit2), 100, 100), (PixelRect{0, 78, 100, 22}));
 }
 
+std::vector<std::string> HelpLines(const std::vector<std::u16string> &help) {
+  std::vector<std::string> lines;
+  for (const std::u16string &line : help)
+    lines.push_back(ToUtf8(line));
+  return lines;
+}
+
+// The seed lines, then what reads the pictures: the engine shipped with the
+// program, and on Windows how to use the Snipping Tool's engine instead.
 TEST(Form105Design, HelpText) {
-  const std::vector<std::string> expected{
+  const std::vector<std::string> seed{
       "■使い方",
       "・「BMP, PNG」ボタンで画像ファイルを選択。",
       "\u3000または、BMP, PNG ファイルをドラッグ＆ドロップ。",
@@ -163,19 +173,31 @@ TEST(Form105Design, HelpText) {
       "※注意！",
       "\u3000result.dxf ファイルは、CAD で開きっぱなしにしないでください。",
       "\u3000開く場合は、名前を変えてから使用してください。",
-      "※必要ライブラリ",
-      "\u3000OCR には、SnippingTool のライブラリが必要です。",
-      "\u3000SnippingTool.exe と同じフォルダ内の 3 つのファイル",
-      "\u3000・oneocr.dll",
-      "\u3000・oneocr.onemodel",
-      "\u3000・onnxruntime.dll",
-      "\u3000を 本ツールのフォルダにコピーしてください。",
-      std::string(30, '-'),
+      "※文字認識エンジン",
   };
-  std::vector<std::string> lines;
-  for (const std::u16string &line : BuiltInHelpText())
-    lines.push_back(ToUtf8(line));
-  EXPECT_EQ(lines, expected);
+  const std::string rule(30, '-');
+
+  std::vector<std::string> windows = seed;
+  windows.insert(
+      windows.end(),
+      {
+          "\u3000そのまま OCR できます（同梱のエンジン：pelorix-ocr.dll と models フォルダ）。",
+          "\u3000SnippingTool のエンジンを使う場合は、SnippingTool.exe と同じフォルダ内の",
+          "\u3000oneocr.dll、oneocr.onemodel、onnxruntime.dll を本ツールのフォルダにコピーし、",
+          "\u3000設定ファイル Pelorix.ini の [OCR] に ModelKey=モデルキー を書いてください。",
+          "\u3000[OCR] の Engine= で選べます：auto（既定。コピーとキーがあれば SnippingTool）、",
+          "\u3000oneocr（いつも SnippingTool）、builtin（いつも同梱のエンジン）。詳しくは "
+          "ENGINE.txt。",
+          rule,
+      });
+  EXPECT_EQ(HelpLines(BuiltInHelpText(true)), windows);
+
+  std::vector<std::string> withoutSnippingTool = seed;
+  withoutSnippingTool.insert(withoutSnippingTool.end(),
+                             {"\u3000そのまま OCR できます（同梱のエンジン）。", rule});
+  EXPECT_EQ(HelpLines(BuiltInHelpText(false)), withoutSnippingTool);
+
+  EXPECT_EQ(BuiltInHelpText(), BuiltInHelpText(SystemHasSnippingToolEngine()));
 }
 
 struct TitleCase {
