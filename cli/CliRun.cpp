@@ -202,8 +202,11 @@ int Run(const std::vector<std::u16string> &arguments, std::string_view programNa
     // The settings file beside the program holds the model key, as for the window.
     const ProgramFiles files = ThisProgramsFiles();
     OcrEngineSettings settings = DefaultOcrEngineSettings(files.programFolder, files.settingsFile);
-    if (commandLine.IsSet(u"engine"))
+    if (commandLine.IsSet(u"engine")) {
+      // The library named is the one that reads.
       settings.library = TextPath(commandLine.Value(u"engine"));
+      settings.fallback.reset();
+    }
     if (commandLine.IsSet(u"model")) {
       std::error_code error;
       const std::filesystem::path model = TextPath(commandLine.Value(u"model"));

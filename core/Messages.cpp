@@ -4,6 +4,19 @@
 
 namespace Messages {
 
+namespace {
+
+std::u16string RecognitionFailedWithCode(std::int64_t code) {
+  return u"文字認識に失敗しました (RunOcrPipeline のコード " + NumberText(code) + u")。";
+}
+
+std::u16string CheckModelAndKey(std::u16string_view modelFile) {
+  return u"モデルファイル \"" + std::u16string(modelFile) +
+         u"\" とモデルキー (設定ファイルの [OCR] ModelKey) を確認してください。";
+}
+
+} // namespace
+
 std::u16string CannotCreateFile(std::u16string_view fullPath, std::u16string_view reason) {
   return u"ファイル \"" + std::u16string(fullPath) + u"\" を作成できません。" +
          std::u16string(reason);
@@ -33,9 +46,35 @@ std::u16string EngineEntryPointMissing(std::u16string_view library,
 }
 
 std::u16string RecognitionFailed(std::int64_t code, std::u16string_view modelFile) {
-  return u"文字認識に失敗しました (RunOcrPipeline のコード " + NumberText(code) +
-         u")。モデルファイル \"" + std::u16string(modelFile) +
-         u"\" とモデルキー (設定ファイルの [OCR] ModelKey) を確認してください。";
+  return RecognitionFailedWithCode(code) + CheckModelAndKey(modelFile);
+}
+
+std::u16string BuiltinPictureRefused(std::int64_t code) {
+  return RecognitionFailedWithCode(code) + u"画像が空か、大きすぎます。";
+}
+
+std::u16string BuiltinModelMissing(std::int64_t code, std::u16string_view modelFile) {
+  return RecognitionFailedWithCode(code) + u"内蔵エンジンのモデルファイル \"" +
+         std::u16string(modelFile) + u"\" がありません。";
+}
+
+std::u16string BuiltinModelsUnusable(std::int64_t code, std::u16string_view modelFolder) {
+  return RecognitionFailedWithCode(code) + u"内蔵エンジンのモデルのフォルダ \"" +
+         std::u16string(modelFolder) + u"\" を確認してください。";
+}
+
+std::u16string EngineNotLoadedBecause(std::u16string_view library, std::u16string_view reason) {
+  return std::u16string(library) + u" を読み込めません。" + std::u16string(reason);
+}
+
+std::u16string PipelineNotCreated(std::int64_t code, std::u16string_view modelFile) {
+  return u"OcrPipeline を作成できません (CreateOcrPipeline のコード " + NumberText(code) + u")。" +
+         CheckModelAndKey(modelFile);
+}
+
+std::u16string BuiltinReadsInstead(std::u16string_view why) {
+  return u"Snipping Tool のエンジンを使えないため、内蔵エンジンで読み取ります: " +
+         std::u16string(why);
 }
 
 std::u16string EngineInUse(bool snippingTool, std::u16string_view libraryFile) {

@@ -31,6 +31,21 @@ std::u16string EngineEntryPointMissing(std::u16string_view library, std::u16stri
 // pointed at the model file and the model key.
 std::u16string RecognitionFailed(std::int64_t code, std::u16string_view modelFile);
 
+// Our engine's failed recognition. A picture it cannot take (code 1: none, or
+// too large); a model file of its own that is missing, named; or else its
+// models folder to check.
+std::u16string BuiltinPictureRefused(std::int64_t code);
+std::u16string BuiltinModelMissing(std::int64_t code, std::u16string_view modelFile);
+std::u16string BuiltinModelsUnusable(std::int64_t code, std::u16string_view modelFolder);
+
+// Why the Snipping Tool's engine cannot read, as the notice below gives it:
+// <library> を読み込めません。<system's reason>
+std::u16string EngineNotLoadedBecause(std::u16string_view library, std::u16string_view reason);
+// CreateOcrPipeline failed; the user is pointed at the model file and the key.
+std::u16string PipelineNotCreated(std::int64_t code, std::u16string_view modelFile);
+// The memo's first line when ours reads because the Snipping Tool's cannot.
+std::u16string BuiltinReadsInstead(std::u16string_view why);
+
 // The memo's line before a recognition that names the engine that reads:
 // 文字認識エンジン: Snipping Tool (oneocr.dll), or
 // 文字認識エンジン: Pelorix 内蔵 (pelorix-ocr.dll).

@@ -23,13 +23,14 @@ std::string Utf8(const std::filesystem::path &path) {
 // Libraries stay loaded for the program's lifetime: the engine may keep threads
 // or caches that must not outlive its code. A failed load is tried again next
 // time, so that an engine copied in later is found.
-std::shared_ptr<Platform::DynamicLibrary> LoadOnce(const std::filesystem::path &file) {
+std::shared_ptr<Platform::DynamicLibrary> LoadOnce(const std::filesystem::path &file,
+                                                   std::string &reason) {
   static auto *loaded =
       new std::map<std::filesystem::path, std::shared_ptr<Platform::DynamicLibrary>>;
   auto found = loaded->find(file);
   if (found != loaded->end())
     return found->second;
-  auto library = Platform::LoadDynamicLibrary(file);
+  auto library = Platform::LoadDynamicLibrary(file, &reason);
   if (library)
     loaded->emplace(file, library);
   return library;
@@ -44,8 +45,11 @@ template <typename Function>
 Function Required(const Platform::DynamicLibrary &library, const std::string &libraryName,
                   const char *entryPoint) {
   const auto function = Optional<Function>(library, entryPoint);
-  if (!function)
-    throw Failure(Messages::EngineEntryPointMissing(ToUtf16(libraryName), ToUtf16(entryPoint)));
+  if (!function) {
+    const std::u16string message =
+        Messages::EngineEntryPointMissing(ToUtf16(libraryName), ToUtf16(entryPoint));
+    throw EngineUnavailable(message, message);
+  }
   return function;
 }
 
@@ -87,7 +91,7 @@ struct EngineObjects {
 
 } // namespace
 
-OcrEngine::OcrEngine(const std::filesystem::path &library, OcrEngineKind kind) {
+OcrEngine::OcrEngine(const std::filesystem::path &library, OcrEngineKind kind) : kind_(kind) {
   Platform::MaskSseExceptions();
 
   std::vector<std::filesystem::path> candidates{library};
@@ -96,13 +100,19 @@ OcrEngine::OcrEngine(const std::filesystem::path &library, OcrEngineKind kind) {
     candidates = DefaultEngineLibraries(kind);
     name_ = DefaultEngineLibraryName(kind);
   }
+  // The first candidate's reason: the library where it belongs.
+  std::string reason;
   for (const auto &candidate : candidates) {
-    library_ = LoadOnce(candidate);
+    std::string candidateReason;
+    library_ = LoadOnce(candidate, candidateReason);
     if (library_)
       break;
+    if (reason.empty())
+      reason = candidateReason;
   }
   if (!library_)
-    throw Failure(Messages::EngineNotLoaded(ToUtf16(name_)));
+    throw EngineUnavailable(Messages::EngineNotLoaded(ToUtf16(name_)),
+                            Messages::EngineNotLoadedBecause(ToUtf16(name_), ToUtf16(reason)));
 
   // Looked up in this order, on every load.
   const Platform::DynamicLibrary &lib = *library_;
@@ -126,8 +136,26 @@ OcrEngine::OcrEngine(const std::filesystem::path &library, OcrEngineKind kind) {
   releaseOcrInitOptions_ = Optional<TReleaseOcrInitOptions>(lib, "ReleaseOcrInitOptions");
 }
 
+std::u16string OcrEngine::RunFailure(std::int64_t code,
+                                     const std::filesystem::path &modelFile) const {
+  if (kind_ == OcrEngineKind::SnippingTool)
+    return Messages::RecognitionFailed(code, PathText(modelFile));
+  // Our engine's codes: 1 is a picture it cannot take; the others come mostly
+  // of a model it cannot load, which it reads from its own folder.
+  if (code == 1)
+    return Messages::BuiltinPictureRefused(code);
+  const std::vector<std::filesystem::path> models = BuiltinEngineModelFiles(library_->File());
+  std::error_code error;
+  for (const std::filesystem::path &model : models)
+    if (!std::filesystem::is_regular_file(model, error))
+      return Messages::BuiltinModelMissing(code, FullPathText(model));
+  return Messages::BuiltinModelsUnusable(
+      code, models.empty() ? u"" : FullPathText(models.front().parent_path()));
+}
+
 void OcrEngine::Recognise(const TOcrImage &image, const std::filesystem::path &modelFile,
-                          const std::string &modelKey, const OcrEngineCallbacks &callbacks) const {
+                          const std::string &modelKey, const OcrEngineCallbacks &callbacks,
+                          MissingPipeline missingPipeline) const {
   const std::string model = EngineFileNameBytes(modelFile);
 
   // Declared before the objects, so that they are released under the engine's
@@ -140,8 +168,13 @@ void OcrEngine::Recognise(const TOcrImage &image, const std::filesystem::path &m
   ocrInitOptionsSetUseModelDelayLoad_(objects.initOptions, 0);
 
   callbacks.appendMemo(ToUtf8(Messages::CreatingPipeline()));
-  createOcrPipeline_(model.c_str(), modelKey.c_str(), objects.initOptions, &objects.pipeline);
+  const std::int64_t created =
+      createOcrPipeline_(model.c_str(), modelKey.c_str(), objects.initOptions, &objects.pipeline);
   callbacks.processPendingEvents();
+  if (missingPipeline == MissingPipeline::EndsTheCall && (created != 0 || objects.pipeline == 0)) {
+    const std::u16string why = Messages::PipelineNotCreated(created, PathText(modelFile));
+    throw EngineUnavailable(why, why);
+  }
 
   createOcrProcessOptions_(&objects.processOptions);
   ocrProcessOptionsSetMaxRecognitionLineCount_(objects.processOptions, maxRecognitionLineCount);
@@ -164,7 +197,7 @@ void OcrEngine::Recognise(const TOcrImage &image, const std::filesystem::path &m
   callbacks.processPendingEvents();
 
   if (code != 0)
-    throw Failure(Messages::RecognitionFailed(code, PathText(modelFile)));
+    throw Failure(RunFailure(code, modelFile));
 
   // An engine that writes no count has found no lines.
   std::int64_t count = 0;

@@ -4,6 +4,7 @@
 // the lines through the callbacks below.
 #pragma once
 
+#include "Failure.h"
 #include "OcrEngineApi.h"
 #include "OcrEngineChoice.h"
 
@@ -34,6 +35,26 @@ struct OcrEngineCallbacks {
   std::function<void(const OcrEngineLine &)> line; // for each line, in the engine's order
 };
 
+// The engine cannot read at all: its library cannot be loaded or lacks an
+// entry point, or it cannot create its pipeline. what() is the failure as the
+// user reads it when no other engine steps in; Why() says why, for the notice
+// when another does.
+class EngineUnavailable : public Failure {
+public:
+  EngineUnavailable(std::u16string_view message, std::u16string_view why)
+      : Failure(message), why_(why) {}
+  const std::u16string &Why() const { return why_; }
+
+private:
+  std::u16string why_;
+};
+
+// What a pipeline the engine cannot create leads to.
+enum class MissingPipeline {
+  FailsTheRun, // the run is asked for all the same, and fails
+  EndsTheCall, // EngineUnavailable before the run, so that another engine can read
+};
+
 class OcrEngine {
 public:
   // Masks the SSE floating-point exceptions for the rest of the process, loads
@@ -42,23 +63,28 @@ public:
   // Snipping Tool's) or pelorix-ocr.dll (ours) in the program folder, by its
   // full path; elsewhere liboneocr.so in the program folder, then by the
   // system's search. A library stays loaded for the program's lifetime. Throws
-  // Failure when the library cannot be loaded or lacks an entry point.
+  // EngineUnavailable when the library cannot be loaded or lacks an entry point.
   explicit OcrEngine(const std::filesystem::path &library = {},
                      OcrEngineKind kind = OcrEngineKind::Builtin);
 
   // Recognises the picture with the model file and its key, with the x87
   // control word at 0x133F during the engine calls. The engine's objects are
   // released after the last line has been read, on every path. Throws
-  // Failure when the recognition fails.
+  // Failure when the recognition fails: for our engine naming its picture
+  // or model files, for the Snipping Tool's its model file and key.
   void Recognise(const TOcrImage &image, const std::filesystem::path &modelFile,
-                 const std::string &modelKey, const OcrEngineCallbacks &callbacks) const;
+                 const std::string &modelKey, const OcrEngineCallbacks &callbacks,
+                 MissingPipeline missingPipeline = MissingPipeline::FailsTheRun) const;
 
   // The library as messages name it.
   const std::string &LibraryName() const { return name_; }
 
 private:
+  std::u16string RunFailure(std::int64_t code, const std::filesystem::path &modelFile) const;
+
   std::shared_ptr<Platform::DynamicLibrary> library_;
   std::string name_;
+  OcrEngineKind kind_;
 
   TCreateOcrInitOptions createOcrInitOptions_ = nullptr;
   TGetOcrLineCount getOcrLineCount_ = nullptr;

@@ -21,5 +21,11 @@ bool SystemHasSnippingToolEngine();
 // system has none.
 std::filesystem::path SnippingToolEngineLibrary(const std::filesystem::path &programFolder);
 
+// The model files our engine, loaded from engineLibrary, reads from its own
+// folder: the networks and our line model, and on Windows Tesseract's models
+// too (on Linux those come with the system's packages).
+std::vector<std::filesystem::path>
+BuiltinEngineModelFiles(const std::filesystem::path &engineLibrary);
+
 // A file name as the engine's 8-bit text parameters take it.
 std::string EngineFileNameBytes(const std::filesystem::path &file);

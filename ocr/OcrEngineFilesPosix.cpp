@@ -23,6 +23,13 @@ std::filesystem::path SnippingToolEngineLibrary(const std::filesystem::path &) {
   return {};
 }
 
+std::vector<std::filesystem::path>
+BuiltinEngineModelFiles(const std::filesystem::path &engineLibrary) {
+  const std::filesystem::path folder = engineLibrary.parent_path();
+  return {folder / "ch_PP-OCRv4_det_infer.onnx", folder / "ch_ppocr_mobile_v2.0_cls_infer.onnx",
+          folder / "pelorix_jpn.traineddata"};
+}
+
 std::string EngineFileNameBytes(const std::filesystem::path &file) {
   return file.native();
 }

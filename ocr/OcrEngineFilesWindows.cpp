@@ -30,6 +30,14 @@ std::filesystem::path SnippingToolEngineLibrary(const std::filesystem::path &pro
   return programFolder / LibraryFile(OcrEngineKind::SnippingTool);
 }
 
+std::vector<std::filesystem::path>
+BuiltinEngineModelFiles(const std::filesystem::path &engineLibrary) {
+  const std::filesystem::path folder = engineLibrary.parent_path() / L"models";
+  return {folder / L"ch_PP-OCRv4_det_infer.onnx", folder / L"ch_ppocr_mobile_v2.0_cls_infer.onnx",
+          folder / L"pelorix_jpn.traineddata", folder / L"jpn_vert.traineddata",
+          folder / L"eng.traineddata"};
+}
+
 std::string EngineFileNameBytes(const std::filesystem::path &file) {
   // The engine opens 8-bit names in the ANSI code page.
   const std::wstring &wide = file.native();

@@ -70,11 +70,17 @@ OcrEngineSettings DefaultOcrEngineSettings(const std::filesystem::path &programF
   std::error_code error;
   const bool present =
       !snippingTool.empty() && std::filesystem::is_regular_file(snippingTool, error);
-  settings.kind = ChooseEngine(ParseEngineSetting(settingsIni.ReadString(u"OCR", u"Engine", u"")),
-                               present, !settings.key.empty());
+  const EngineSetting setting = ParseEngineSetting(settingsIni.ReadString(u"OCR", u"Engine", u""));
+  settings.kind = ChooseEngine(setting, present, !settings.key.empty());
   // A system without the Snipping Tool has only ours.
-  if (snippingTool.empty())
+  if (!SystemHasSnippingToolEngine())
     settings.kind = OcrEngineKind::Builtin;
+  // Auto never leaves the user without an engine: ours is beside the program.
+  if (setting == EngineSetting::Auto && settings.kind == OcrEngineKind::SnippingTool) {
+    OcrEngineSettings builtin = settings;
+    builtin.kind = OcrEngineKind::Builtin;
+    settings.fallback = std::make_shared<const OcrEngineSettings>(std::move(builtin));
+  }
   return settings;
 }
 
@@ -108,12 +114,13 @@ std::u16string FormatLineRecord(std::int64_t number, std::u16string_view text,
   return record;
 }
 
-int OcrFromBitmap(Picture &bitmap, TextList &records, std::u16string &badLines, OcrMemo &memo,
-                  const OcrEngineSettings &engine) {
-  badLines.clear();
-  records.clear();
+namespace {
 
-  const OcrEngine ocr(engine.library, engine.kind);
+// One engine's recognition of the picture into the records, badLines and the
+// memo; a notice, when there is one, heads the memo once it is cleared.
+int RecogniseWith(const OcrEngine &ocr, const OcrEngineSettings &engine, Picture &bitmap,
+                  TextList &records, std::u16string &badLines, OcrMemo &memo,
+                  std::u16string_view notice) {
   const EngineImage image(bitmap);
   memo.Append(Messages::EngineInUse(engine.kind == OcrEngineKind::SnippingTool,
                                     engine.library.empty() ? ToUtf16(ocr.LibraryName())
@@ -122,7 +129,11 @@ int OcrFromBitmap(Picture &bitmap, TextList &records, std::u16string &badLines, 
   OcrEngineCallbacks callbacks;
   callbacks.appendMemo = [&memo](std::string_view line) { memo.Append(ToUtf16(line)); };
   callbacks.processPendingEvents = [&memo] { memo.ProcessPendingEvents(); };
-  callbacks.clearMemo = [&memo] { memo.Clear(); };
+  callbacks.clearMemo = [&memo, notice] {
+    memo.Clear();
+    if (!notice.empty())
+      memo.Append(notice);
+  };
   callbacks.line = [&](const OcrEngineLine &line) {
     const std::int64_t number = line.index + 1;
     // Malformed UTF-8 becomes U+FFFD.
@@ -138,8 +149,33 @@ int OcrFromBitmap(Picture &bitmap, TextList &records, std::u16string &badLines, 
     }
     memo.Append(record);
   };
-  ocr.Recognise(image.Image(), engine.model, engine.key, callbacks);
+  ocr.Recognise(image.Image(), engine.model, engine.key, callbacks,
+                engine.fallback ? MissingPipeline::EndsTheCall : MissingPipeline::FailsTheRun);
 
   badLines = TrimBlanksAndControls(badLines);
   return static_cast<int>(records.size());
+}
+
+} // namespace
+
+int OcrFromBitmap(Picture &bitmap, TextList &records, std::u16string &badLines, OcrMemo &memo,
+                  const OcrEngineSettings &engine) {
+  badLines.clear();
+  records.clear();
+
+  std::u16string notice;
+  try {
+    return RecogniseWith(OcrEngine(engine.library, engine.kind), engine, bitmap, records, badLines,
+                         memo, {});
+  } catch (const EngineUnavailable &unavailable) {
+    if (!engine.fallback)
+      throw;
+    notice = Messages::BuiltinReadsInstead(unavailable.Why());
+  }
+  // What the engine that could not read wrote goes: the notice heads the memo.
+  memo.Clear();
+  memo.Append(notice);
+  const OcrEngineSettings &fallback = *engine.fallback;
+  return RecogniseWith(OcrEngine(fallback.library, fallback.kind), fallback, bitmap, records,
+                       badLines, memo, notice);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,12 +30,16 @@ struct OcrEngineSettings {
   std::string key;             // the model key; never shown, logged or written
   // Which engine reads, as the memo names it.
   OcrEngineKind kind = OcrEngineKind::Builtin;
+  // The engine that reads instead when this one cannot be loaded or cannot
+  // create its pipeline; null: none, and that is the failure.
+  std::shared_ptr<const OcrEngineSettings> fallback = nullptr;
 };
 
 // The platform's engine of the kind that [OCR] Engine= of the settings file
 // chooses (see ChooseEngine) from what the program folder holds: the Snipping
 // Tool's oneocr.dll or ours. The model file is oneocr.onemodel in the program
-// folder, the key comes from [OCR] ModelKey (empty when it is missing).
+// folder, the key comes from [OCR] ModelKey (empty when it is missing). When
+// auto chose the Snipping Tool's, ours is its fallback.
 OcrEngineSettings DefaultOcrEngineSettings(const std::filesystem::path &programFolder,
                                            const std::filesystem::path &settingsFile);
 
@@ -44,7 +49,9 @@ OcrEngineSettings DefaultOcrEngineSettings(const std::filesystem::path &programF
 // on the picture. Once the engine is loaded, the memo gets a line naming it
 // and two progress lines, and is cleared and given the lines only when the
 // engine found some. A box with a NaN or infinite corner counts as no box.
-// Throws Failure when the engine cannot be loaded or the recognition fails.
+// When the engine's fallback reads instead, the memo is cleared first and its
+// first line, kept when the lines come, says so and why. Throws Failure when
+// the engine (and its fallback) cannot be loaded or the recognition fails.
 int OcrFromBitmap(Picture &bitmap, TextList &records, std::u16string &badLines, OcrMemo &memo,
                   const OcrEngineSettings &engine);
 

@@ -111,14 +111,18 @@ public:
   virtual ~DynamicLibrary() = default;
   // The address of an exported function, or null when the library lacks it.
   virtual void *Symbol(const char *name) const = 0;
+  // The file the library was loaded from, however it was found.
+  virtual std::filesystem::path File() const = 0;
 };
 
-// Loads a library by file name or path; null when it cannot be loaded.
-// Unloaded when the last reference goes. On Windows the current folder and
-// PATH are never searched: a bare name is looked for in the program folder and
-// the system's folders, and a library named by its path finds the libraries it
-// needs beside it first.
-std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &file);
+// Loads a library by file name or path; null when it cannot be loaded, and
+// then the system's reason in *reason when one is asked for. Unloaded when the
+// last reference goes. On Windows the current folder and PATH are never
+// searched: a bare name is looked for in the program folder and the system's
+// folders, and a library named by its path finds the libraries it needs
+// beside it first.
+std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &file,
+                                                   std::string *reason = nullptr);
 
 // --- The file manager -----------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <link.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,14 @@ public:
   PosixLibrary(const PosixLibrary &) = delete;
   PosixLibrary &operator=(const PosixLibrary &) = delete;
   void *Symbol(const char *name) const override { return dlsym(handle_, name); }
+  std::filesystem::path File() const override {
+    const link_map *map = nullptr;
+    if (dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
+      return {};
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::canonical(map->l_name, error);
+    return error ? std::filesystem::path(map->l_name) : file;
+  }
 
 private:
   void *handle_;
@@ -179,10 +188,15 @@ std::filesystem::path ExecutablePath() {
   return std::filesystem::read_symlink("/proc/self/exe");
 }
 
-std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &file) {
+std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &file,
+                                                   std::string *reason) {
   void *handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle)
+  if (!handle) {
+    const char *error = dlerror();
+    if (reason)
+      *reason = error ? error : "";
     return nullptr;
+  }
   return std::make_shared<PosixLibrary>(handle);
 }
 

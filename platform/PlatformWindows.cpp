@@ -1,4 +1,5 @@
 #include "Platform.h"
+#include "Utf.h"
 
 #include <windows.h>
 
@@ -56,6 +57,20 @@ public:
   WindowsLibrary &operator=(const WindowsLibrary &) = delete;
   void *Symbol(const char *name) const override {
     return reinterpret_cast<void *>(GetProcAddress(module_, name));
+  }
+  std::filesystem::path File() const override {
+    std::wstring file(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length =
+          GetModuleFileNameW(module_, file.data(), static_cast<DWORD>(file.size()));
+      if (length == 0)
+        return {};
+      if (length < file.size()) {
+        file.resize(length);
+        return file;
+      }
+      file.resize(file.size() * 2);
+    }
   }
 
 private:
@@ -222,7 +237,8 @@ std::filesystem::path ExecutablePath() {
   }
 }
 
-std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &file) {
+std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &file,
+                                                   std::string *reason) {
   // Never from the current folder or PATH, where a planted library could wait.
   // A bare name is looked for in the program folder and the system's folders;
   // a path names the library, and what it needs is found beside it first.
@@ -233,8 +249,18 @@ std::shared_ptr<DynamicLibrary> LoadDynamicLibrary(const std::filesystem::path &
                            ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS
                            : LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
   HMODULE module = LoadLibraryExW(path.c_str(), nullptr, search);
-  if (!module)
+  if (!module) {
+    if (reason) {
+      // Some of the system's texts hold the file's place as "%1".
+      const std::u16string text = ToUtf16(LastErrorText());
+      const std::size_t at = text.find(u"%1");
+      *reason =
+          at == std::u16string::npos
+              ? ToUtf8(text)
+              : ToUtf8(text.substr(0, at) + path.filename().u16string() + text.substr(at + 2));
+    }
     return nullptr;
+  }
   return std::make_shared<WindowsLibrary>(module);
 }
 

@@ -153,6 +153,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedRunTest,
                                                               RunFailure::RecognitionFailed),
                                             ::testing::Bool()));
 
+// With Engine=auto a Snipping Tool engine that cannot be loaded leaves the
+// user with ours, and the memo's first line says so and why.
+TEST_F(RunTest, OursReadsWhenTheSnippingToolsEngineCannotBeLoaded) {
+  TForm105Environment environment = Environment();
+  OcrEngineSettings ours = environment.engine;
+  environment.engine = {Path("oneocr.dll"), Path("oneocr.onemodel"), "test key",
+                        OcrEngineKind::SnippingTool,
+                        std::make_shared<const OcrEngineSettings>(ours)};
+  WriteBytes(Path("oneocr.dll"), "no library");
+  TForm105 &form = Open(environment);
+  form.SubmitImageFile(Shown(picture_));
+
+  EXPECT_TRUE(View().log.empty()) << View().log[0];
+  ASSERT_EQ(View().memo.size(), 3u);
+  EXPECT_TRUE(StartsWith(ToUtf8(View().memo[0]),
+                         "Snipping Tool のエンジンを使えないため、内蔵エンジンで読み取ります: " +
+                             Shown8(Path("oneocr.dll")) + " を読み込めません。"))
+      << ToUtf8(View().memo[0]);
+  EXPECT_EQ(ToUtf8(View().memo[1]), "1: ABC 12: (10,10),(90,10),(90,30),(10,30)");
+  EXPECT_TRUE(StartsWith(ReadBytes(Path("result.txt")), "1: ABC 12"));
+}
+
 // Mended: when result.dxf cannot be written, the outlines drawn before were
 // not shown until something else repainted the picture.
 TEST_F(RunTest, OutlinesAreShownWhenTheDrawingCannotBeSaved) {

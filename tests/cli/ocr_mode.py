@@ -155,9 +155,12 @@ class OcrMode(unittest.TestCase):
         self.assertEqual(len(result.stderr.decode().splitlines()), 1, result.stderr.decode())
         self.assert_earlier("result.dxf")
 
+        # The engine is ours here: the failure names its folder of models, not
+        # the Snipping Tool's model file and key.
         message = self.run_cli(*cases["recognition failed"]).stderr.decode("utf-8")
-        self.assertIn("5", message)
-        self.assertIn("ModelKey", message)
+        self.assertIn("コード 5)", message)
+        self.assertIn(os.path.dirname(SCRIPTED), message)
+        self.assertNotIn("ModelKey", message)
 
     def test_several_pictures_continue_past_a_failure(self):
         pictures = [self.picture("a.png"), os.path.join(self.path, "missing.png"),

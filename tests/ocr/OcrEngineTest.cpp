@@ -1,6 +1,9 @@
 // The engine side of the binding against the scripted engine, without Qt.
 #include "OcrEngine.h"
 #include "Failure.h"
+#include "Messages.h"
+#include "OcrEngineFiles.h"
+#include "PathText.h"
 #include "Platform.h"
 #include "ScriptedEngineFiles.h"
 
@@ -53,10 +56,11 @@ std::int64_t LiveObjects(const char *library) {
 class OcrEngineTest : public ::testing::Test {
 protected:
   // Recognises a 2 x 1 picture with the script, returning the echo.
-  std::string Recognise(const std::string &script, const char *library = SCRIPTED_OCR) {
+  std::string Recognise(const std::string &script, const char *library = SCRIPTED_OCR,
+                        OcrEngineKind kind = OcrEngineKind::SnippingTool) {
     WriteFile(folder / "script.json",
               "{\"echo\": " + Quoted(folder / "echo.json") + ", " + script + "}");
-    const OcrEngine engine(library);
+    const OcrEngine engine(library, kind);
     engine.Recognise(image, folder / "script.json", "key-0123", recorder.Callbacks());
     return ReadFile(folder / "echo.json");
   }
@@ -150,6 +154,56 @@ INSTANTIATE_TEST_SUITE_P(Codes, OcrEngineFailureTest,
                          ::testing::Values(FailedRun{"5", "5"}, FailedRun{"-3", "-3"},
                                            FailedRun{"\"throw\"", "-1"}));
 
+// Our engine's failure names its own files: the first model file that is
+// missing from the folder beside the library it was loaded from, else that
+// folder; a picture it refuses is no fault of its models.
+TEST_F(OcrEngineTest, OurEnginesFailureNamesItsModelFiles) {
+  const std::filesystem::path library =
+      folder / "engine" / std::filesystem::path(SCRIPTED_OCR).filename();
+  std::filesystem::create_directories(library.parent_path());
+  std::filesystem::copy_file(SCRIPTED_OCR, library);
+  const std::vector<std::filesystem::path> models = BuiltinEngineModelFiles(library);
+  ASSERT_GE(models.size(), 3u);
+  std::filesystem::create_directories(models.front().parent_path());
+  for (const std::filesystem::path &model : models)
+    if (model != models[1])
+      WriteFile(model, "model");
+
+  const auto failure = [&](const char *run) -> std::string {
+    try {
+      Recognise(std::string("\"run\": ") + run, library.string().c_str(), OcrEngineKind::Builtin);
+    } catch (const Failure &error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.find("ModelKey"), std::string::npos) << message;
+      return message;
+    }
+    ADD_FAILURE() << "no failure";
+    return {};
+  };
+  EXPECT_EQ(failure("3"), ToUtf8(Messages::BuiltinModelMissing(3, FullPathText(models[1]))));
+  WriteFile(models[1], "model");
+  EXPECT_EQ(failure("4"),
+            ToUtf8(Messages::BuiltinModelsUnusable(4, FullPathText(models.front().parent_path()))));
+  EXPECT_EQ(failure("1"), ToUtf8(Messages::BuiltinPictureRefused(1)));
+}
+
+TEST_F(OcrEngineTest, APipelineThatCannotBeCreatedEndsTheCallWhenAskedTo) {
+  const OcrEngine engine(SCRIPTED_OCR, OcrEngineKind::SnippingTool);
+  try {
+    engine.Recognise(image, folder / "missing.json", "key-0123", recorder.Callbacks(),
+                     MissingPipeline::EndsTheCall);
+    FAIL() << "no failure";
+  } catch (const EngineUnavailable &unavailable) {
+    const std::string why = ToUtf8(unavailable.Why());
+    EXPECT_NE(why.find("CreateOcrPipeline のコード 2)"), std::string::npos) << why;
+    EXPECT_NE(why.find((folder / "missing.json").string()), std::string::npos) << why;
+    EXPECT_EQ(why.find("key-0123"), std::string::npos) << "the key must never be shown";
+  }
+  // The run was never asked for.
+  EXPECT_EQ(recorder.events, (Events{"memo: OcrPipeline を作成中 ...", "events"}));
+  EXPECT_EQ(LiveObjects(SCRIPTED_OCR), 0);
+}
+
 TEST_F(OcrEngineTest, AModelThatCannotBeReadFailsTheRecognition) {
   const OcrEngine engine(SCRIPTED_OCR);
   EXPECT_THROW(engine.Recognise(image, folder / "missing.json", "", recorder.Callbacks()), Failure);
@@ -179,8 +233,13 @@ TEST(OcrEngineLoad, AMissingLibraryIsNamedInTheFailure) {
   try {
     OcrEngine engine(NO_SUCH_LIBRARY);
     FAIL() << "loaded";
-  } catch (const Failure &failure) {
-    EXPECT_EQ(failure.what(), std::string("Failed to load ") + NO_SUCH_LIBRARY + ".");
+  } catch (const EngineUnavailable &unavailable) {
+    EXPECT_EQ(unavailable.what(), std::string("Failed to load ") + NO_SUCH_LIBRARY + ".");
+    // The notice of a fallback gives the system's reason too.
+    const std::string why = ToUtf8(unavailable.Why());
+    const std::string named = std::string(NO_SUCH_LIBRARY) + " を読み込めません。";
+    EXPECT_EQ(why.substr(0, named.size()), named);
+    EXPECT_GT(why.size(), named.size()) << "no reason given";
   }
 }
 
@@ -189,7 +248,7 @@ TEST(OcrEngineLoad, AMissingEntryPointIsNamedInsteadOfCalled) {
   try {
     OcrEngine engine(LIBRARY_WITHOUT_ENGINE);
     FAIL() << "no failure";
-  } catch (const Failure &failure) {
+  } catch (const EngineUnavailable &failure) {
     EXPECT_EQ(failure.what(),
               std::string(LIBRARY_WITHOUT_ENGINE) + " に CreateOcrInitOptions がありません。");
   }

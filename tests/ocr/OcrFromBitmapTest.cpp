@@ -4,6 +4,7 @@
 
 #include "Failure.h"
 #include "OcrEngineFiles.h"
+#include "PathText.h"
 #include "ScriptedEngineFiles.h"
 #include "Text.h"
 
@@ -233,6 +234,88 @@ TEST_F(OcrFromBitmapTest, AMissingLibraryLeavesMemoAndPictureAlone) {
   EXPECT_EQ(picture.pixels, original.pixels);
 }
 
+// Auto with the Snipping Tool's engine chosen: when that engine cannot be
+// loaded or cannot create its pipeline, ours reads, and the memo's first line
+// says so and why.
+class FallbackTest : public OcrFromBitmapTest {
+protected:
+  int RunWithFallback(const OcrEngineSettings &snippingTool) {
+    WriteFile(folder / "script.json", std::string("{\"run\": 0, ") + exampleLines + "}");
+    OcrEngineSettings engine = snippingTool;
+    engine.kind = OcrEngineKind::SnippingTool;
+    engine.fallback = std::make_shared<const OcrEngineSettings>(OcrEngineSettings{
+        SCRIPTED_OCR, folder / "script.json", "key", OcrEngineKind::Builtin, nullptr});
+    return OcrFromBitmap(picture, records, badLines, memo, engine);
+  }
+
+  const std::u16string first = u"1: ABC 12: (10,21),(111,20),(110,45),(10,45)";
+  const std::u16string fourth = u"4: A\uFFFDB: (0,0),(1,0),(1,1),(0,1)";
+};
+
+TEST_F(FallbackTest, OursReadsWhenTheSnippingToolsCannotBeLoaded) {
+  const std::filesystem::path missing = folder / "no-such-oneocr.dll";
+  EXPECT_EQ(RunWithFallback({missing, folder / "oneocr.onemodel", "key"}), 2);
+  EXPECT_EQ(records, (TextList{first, fourth}));
+  EXPECT_EQ(badLines, u"4");
+  ASSERT_GE(memo.events.size(), 3u);
+  const std::u16string why =
+      u"Snipping Tool のエンジンを使えないため、内蔵エンジンで読み取ります: " + PathText(missing) +
+      u" を読み込めません。";
+  const std::u16string notice = memo.events[2];
+  EXPECT_EQ(notice.substr(0, why.size()), why);
+  EXPECT_GT(notice.size(), why.size()) << "the system's reason is missing";
+  EXPECT_EQ(memo.events,
+            (Events{u"earlier", u"<clear>", notice, engineLine, creating, u"<events>", running,
+                    u"<events>", u"<clear>", notice, first, fourth, u"5: no box:"}));
+}
+
+TEST_F(FallbackTest, OursReadsWhenTheSnippingToolsCannotCreateItsPipeline) {
+  // The scripted engine cannot create its pipeline without its script.
+  const std::filesystem::path model = folder / "oneocr.onemodel";
+  EXPECT_EQ(RunWithFallback({SCRIPTED_OCR, model, "secret key"}), 2);
+  EXPECT_EQ(records, (TextList{first, fourth}));
+  const std::u16string notice =
+      u"Snipping Tool のエンジンを使えないため、内蔵エンジンで読み取ります: "
+      u"OcrPipeline を作成できません (CreateOcrPipeline のコード 2)。モデルファイル \"" +
+      PathText(model) + u"\" とモデルキー (設定ファイルの [OCR] ModelKey) を確認してください。";
+  const std::u16string snippingToolLine =
+      u"文字認識エンジン: Snipping Tool (" +
+      std::filesystem::path(SCRIPTED_OCR).filename().u16string() + u")";
+  // What the Snipping Tool's engine wrote goes with the earlier text.
+  EXPECT_EQ(memo.events, (Events{u"earlier", snippingToolLine, creating, u"<events>", u"<clear>",
+                                 notice, engineLine, creating, u"<events>", running, u"<events>",
+                                 u"<clear>", notice, first, fourth, u"5: no box:"}));
+}
+
+TEST_F(FallbackTest, AFailedRunIsNoReasonToChange) {
+  WriteFile(folder / "failing.json", R"({"run": 5})");
+  const OcrEngineSettings snippingTool{SCRIPTED_OCR, folder / "failing.json", "key"};
+  try {
+    RunWithFallback(snippingTool);
+    FAIL() << "no failure";
+  } catch (const Failure &failure) {
+    EXPECT_NE(std::string(failure.what()).find("ModelKey"), std::string::npos) << failure.what();
+  }
+  EXPECT_TRUE(records.empty());
+  const std::u16string snippingToolLine =
+      u"文字認識エンジン: Snipping Tool (" +
+      std::filesystem::path(SCRIPTED_OCR).filename().u16string() + u")";
+  EXPECT_EQ(memo.events,
+            (Events{u"earlier", snippingToolLine, creating, u"<events>", running, u"<events>"}));
+}
+
+TEST_F(FallbackTest, WithoutAFallbackTheLoadFailureStands) {
+  OcrEngineSettings engine{folder / "no-such-oneocr.dll", {}, "key", OcrEngineKind::SnippingTool};
+  try {
+    OcrFromBitmap(picture, records, badLines, memo, engine);
+    FAIL() << "no failure";
+  } catch (const Failure &failure) {
+    EXPECT_EQ(ToUtf16(failure.what()),
+              u"Failed to load " + PathText(folder / "no-such-oneocr.dll") + u".");
+  }
+  EXPECT_EQ(memo.events, Events{u"earlier"});
+}
+
 TEST(DefaultOcrEngineSettings, TheModelAndKeyFromTheProgramFolder) {
   TestFolder folder;
   WriteFile(folder / "Pelorix.ini", "[Form]\r\nLeft=1\r\n[OCR]\r\nModelKey = key-0123 \r\n");
@@ -263,6 +346,7 @@ TEST(DefaultOcrEngineSettings, ChoosesFromTheSettingAndTheProgramFolder) {
   const auto expectOurs = [&](const OcrEngineSettings &settings) {
     EXPECT_EQ(settings.kind, OcrEngineKind::Builtin);
     EXPECT_TRUE(settings.library.empty());
+    EXPECT_EQ(settings.fallback, nullptr);
   };
   expectOurs(settingsWith("ModelKey=k\r\n"));
   expectOurs(settingsWith("Engine=builtin\r\nModelKey=k\r\n"));
@@ -279,12 +363,21 @@ TEST(DefaultOcrEngineSettings, ChoosesFromTheSettingAndTheProgramFolder) {
   WriteFile(snippingTool, "");
   expectOurs(settingsWith("ModelKey=  \r\n"));
   expectOurs(settingsWith("Engine=Builtin\r\nModelKey=k\r\n"));
-  for (const char *section :
-       {"ModelKey=k\r\n", "Engine = AUTO \r\nModelKey=k\r\n", "Engine=oneocr\r\n"}) {
+  // Auto falls back on ours; the Snipping Tool's engine chosen by name does not.
+  for (const auto &[section, fallback] :
+       {std::pair{"ModelKey=k\r\n", true}, std::pair{"Engine = AUTO \r\nModelKey=k\r\n", true},
+        std::pair{"Engine=oneocr\r\n", false},
+        std::pair{"Engine=oneocr\r\nModelKey=k\r\n", false}}) {
     SCOPED_TRACE(section);
     const OcrEngineSettings settings = settingsWith(section);
     EXPECT_EQ(settings.kind, OcrEngineKind::SnippingTool);
     EXPECT_TRUE(settings.library.empty());
+    ASSERT_EQ(settings.fallback != nullptr, fallback);
+    if (fallback) {
+      EXPECT_EQ(settings.fallback->kind, OcrEngineKind::Builtin);
+      EXPECT_TRUE(settings.fallback->library.empty());
+      EXPECT_EQ(settings.fallback->fallback, nullptr);
+    }
   }
 }
 
