@@ -86,6 +86,9 @@ SnippingTool.exe のあるフォルダに 3 つのファイルがあります。
     [OCR]
     ModelKey=<モデルキー>
 
+モデルキーは Snipping Tool のモデルファイル (oneocr.onemodel) を開く鍵です。
+Pelorix には含まれておらず、Pelorix から入手することはできません。
+
 どちらのエンジンで読むかは、同じ [OCR] の Engine= で決めます:
 
     Engine=auto     oneocr.dll があり、モデルキーが書かれていれば Snipping Tool の
@@ -95,6 +98,9 @@ SnippingTool.exe のあるフォルダに 3 つのファイルがあります。
     Engine=builtin  いつも同梱のエンジン
 
 読み取りを始めると、メモ欄の最初の行に使っているエンジンが表示されます。
+Engine=auto で Snipping Tool のエンジンを使えないとき (oneocr.dll を読み込めない、
+モデルキーが違う) は、同梱のエンジンで読み取り、メモ欄の最初の行にそのことと
+理由が表示されます。Engine=oneocr のときはエラーになります。
 
 Pelorix.exe を書き込みできないフォルダ (C:\Program Files など) に置いた場合は、
 設定ファイルと結果のファイルは %APPDATA%\Pelorix に置かれます。モデルキーもそこの
@@ -108,7 +114,11 @@ folder of Pelorix.exe, and put the model key into Pelorix.ini beside Pelorix.exe
 section [OCR] as ModelKey=<key>. Engine= in the same section chooses: auto (also when it
 is missing or unknown) takes the Snipping Tool's engine when oneocr.dll is there and a
 key is set, and the bundled one otherwise; oneocr and builtin always take that engine.
-The memo's first line names the engine while it reads.
+The memo's first line names the engine while it reads. With auto, when the Snipping
+Tool's engine cannot be loaded or cannot open its model (say, with a wrong key), the
+bundled engine reads instead and the memo's first line says so and why; with oneocr
+that is an error. The model key opens the Snipping Tool's model file; Pelorix does not
+include it and cannot give it to you.
 In a folder it may not write to (such as C:\Program Files), Pelorix keeps its
 settings and results in %APPDATA%\Pelorix instead, and the key goes into the
 Pelorix.ini there. Pelorix loads both engines from its own folder only.
