@@ -21,4 +21,10 @@ std::string DefaultDataFolder();
 // Our line model's folder, as Tesseract takes a folder name: beside the networks.
 std::string LineModelFolder();
 
+// A folder's name as Tesseract takes it (on Windows 8-bit text in the ANSI
+// code page, or the short name where the code page cannot hold the name), and
+// back: the folder such a name names, to look into.
+std::string TesseractFolderName(const std::filesystem::path &folder);
+std::filesystem::path FolderOfTesseractName(const std::string &name);
+
 } // namespace OneOcr

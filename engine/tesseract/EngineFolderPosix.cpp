@@ -31,4 +31,12 @@ std::string LineModelFolder() {
   return NetworkFolder().string();
 }
 
+std::string TesseractFolderName(const std::filesystem::path &folder) {
+  return folder.string();
+}
+
+std::filesystem::path FolderOfTesseractName(const std::string &name) {
+  return name;
+}
+
 } // namespace OneOcr

@@ -56,20 +56,41 @@ std::filesystem::path NetworkFolder() {
   return EngineFolder() / L"models";
 }
 
-std::string DefaultDataFolder() {
+std::string TesseractFolderName(const std::filesystem::path &folder) {
   // Tesseract opens its models by 8-bit names in the ANSI code page. A folder
   // whose name the code page cannot hold is reached by its short name.
-  const std::wstring folder = NetworkFolder().native();
-  std::string name = AnsiName(folder);
+  const std::wstring &wide = folder.native();
+  std::string name = AnsiName(wide);
   if (name.empty()) {
     std::wstring shortName(MAX_PATH, L'\0');
     const DWORD length =
-        GetShortPathNameW(folder.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
+        GetShortPathNameW(wide.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
     if (length > 0 && length < shortName.size()) {
       shortName.resize(length);
       name = AnsiName(shortName);
     }
   }
+  return name;
+}
+
+// The C library's conversion, which std::filesystem::path would use, does not
+// take the ANSI code page: a folder named in Japanese would not be found.
+std::filesystem::path FolderOfTesseractName(const std::string &name) {
+  if (name.empty()) {
+    return {};
+  }
+  const int length = static_cast<int>(name.size());
+  const int size = MultiByteToWideChar(CP_ACP, 0, name.data(), length, nullptr, 0);
+  if (size <= 0) {
+    return {};
+  }
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, name.data(), length, wide.data(), size);
+  return wide;
+}
+
+std::string DefaultDataFolder() {
+  const std::string name = TesseractFolderName(NetworkFolder());
   // Tesseract puts the model's file name straight after the folder's.
   return name.empty() ? name : name + '\\';
 }

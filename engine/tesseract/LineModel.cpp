@@ -1,5 +1,7 @@
 #include "LineModel.h"
 
+#include "EngineFolder.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -12,7 +14,7 @@ bool Holds(const std::string &folder, const char *language) {
   }
   std::error_code error;
   return std::filesystem::is_regular_file(
-      std::filesystem::path(folder) / (std::string(language) + ".traineddata"), error);
+      FolderOfTesseractName(folder) / (std::string(language) + ".traineddata"), error);
 }
 
 } // namespace

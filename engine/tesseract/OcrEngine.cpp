@@ -157,7 +157,8 @@ template <class Body> std::int64_t Guarded(Body &&body) noexcept {
 // instead of the engine's own. The networks always lie beside this library.
 std::string DataFolder(const char *modelFile) {
   std::error_code error;
-  if (modelFile != nullptr && std::filesystem::is_directory(modelFile, error)) {
+  if (modelFile != nullptr &&
+      std::filesystem::is_directory(OneOcr::FolderOfTesseractName(modelFile), error)) {
     return modelFile;
   }
   return OneOcr::DefaultDataFolder();

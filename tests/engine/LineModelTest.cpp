@@ -2,6 +2,7 @@
 // model otherwise.
 #include "LineModel.h"
 
+#include "EngineFolder.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,22 @@ TEST(LineModelTest, OursWhereItLiesTesseractsOtherwise) {
     EXPECT_EQ(chosen.folder, c.folder) << c.ownFolder << " | " << c.dataFolder;
     EXPECT_EQ(chosen.language, c.language) << c.ownFolder << " | " << c.dataFolder;
   }
+}
+
+// The program may be unzipped into a folder with a Japanese name: ours is
+// still found there, by the name Tesseract is given for the folder.
+TEST(LineModelTest, OursInAFolderWithAJapaneseName) {
+  TestFolder base;
+  const std::filesystem::path folder = base.Path() / std::filesystem::u8path("図面 作業");
+  std::filesystem::create_directory(folder);
+  WriteFile(folder / "pelorix_jpn.traineddata", "model");
+  const std::string name = OneOcr::TesseractFolderName(folder);
+  ASSERT_FALSE(name.empty());
+  // The same folder, perhaps by its short name.
+  EXPECT_TRUE(std::filesystem::equivalent(OneOcr::FolderOfTesseractName(name), folder)) << name;
+  const OneOcr::LineModel chosen = OneOcr::ChooseLineModel(name, "");
+  EXPECT_EQ(chosen.folder, name);
+  EXPECT_EQ(chosen.language, "pelorix_jpn");
 }
 
 } // namespace
