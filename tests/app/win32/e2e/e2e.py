@@ -4,9 +4,12 @@ Japanese locale (code page 932), with the scripted engine as oneocr.dll
 beside it. Several scenarios run one after another in one Wine session:
 
   start-up  the window appears with its caption, clamped onto the screen
-            from Left=-50 and Top=-10 in Pelorix.ini; a click on the bare
-            surface asks for the clipboard's picture, one on a label does not;
-            Esc closes that notice;
+            from Left=-50 and Top=-10 in Pelorix.ini; the memo's help ends
+            with how recognition works as installed and how to use the
+            Snipping Tool's engine instead (scrolled into view, and on
+            help.png in the work folder); a click on the bare surface asks for
+            the clipboard's picture, one on a label does not; Esc closes that
+            notice;
   paste     a BMP on the X11 clipboard, Ctrl+V in the height factor field, a
             snapshot in Screenshots, the question box dark as the window (its
             picture is left in the work folder), Yes to it with Enter;
@@ -20,7 +23,11 @@ beside it. Several scenarios run one after another in one Wine session:
             and on PATH: with Engine=oneocr the error box says "Failed to
             load oneocr.dll.", without a setting (auto, no oneocr.dll beside
             the program) "Failed to load pelorix-ocr.dll."; none is loaded,
-            and the window goes on with its buttons back.
+            and the window goes on with its buttons back;
+  fallback  an oneocr.dll that cannot be loaded, a key set and no Engine=
+            (auto): ours (the scripted engine as pelorix-ocr.dll) reads a
+            dropped picture, and the memo's first line says why
+            (fallback-window.png in the work folder).
 
 Usage: e2e.py --program PELORIX_EXE --engine ONEOCR_DLL --probe WINDOW_TEXT_EXE
               --work FOLDER [--screenshot PNG]
@@ -53,6 +60,16 @@ LINES = [('図面番号 A-102 配管平面図', [8, 8, 208, 8, 208, 32, 8, 32]),
 RECORDS = ('1: 図面番号 A-102 配管平面図: (8,8),(208,8),(208,32),(8,32)\r\n'
            '2: Ω 25m3/h: (9,38),(88,39),(88,62),(8,62)\r\n')
 MODEL_KEY = 'e2e-model-key-0123456789abcdef01'
+# The help's lines on the engines, on Windows.
+HELP_ENGINE_LINES = (
+    '※文字認識エンジン',
+    '\u3000そのまま OCR できます（同梱のエンジン：pelorix-ocr.dll と models フォルダ）。',
+    '\u3000SnippingTool のエンジンを使う場合は、SnippingTool.exe と同じフォルダ内の',
+    '\u3000oneocr.dll、oneocr.onemodel、onnxruntime.dll を本ツールのフォルダにコピーし、',
+    '\u3000設定ファイル Pelorix.ini の [OCR] に ModelKey=モデルキー を書いてください。',
+    '\u3000[OCR] の Engine= で選べます：auto（既定。コピーとキーがあれば SnippingTool）、',
+    '\u3000oneocr（いつも SnippingTool）、builtin（いつも同梱のエンジン）。詳しくは ENGINE.txt。',
+    '-' * 30)
 
 
 def make_picture(path, width, height):
@@ -165,7 +182,7 @@ def answer_box(desktop, expected_text, key='Return'):
 # --- Session with the engine ------------------------------------------------------
 
 
-def start_up(desktop, program):
+def start_up(desktop, program, help_screenshot):
     started = time.monotonic()
     process = desktop.start(['wine', program.path('Pelorix.exe')], cwd=program.folder)
     window = desktop.wait_window('^%s$' % re.escape(CAPTION), 30)
@@ -174,10 +191,27 @@ def start_up(desktop, program):
           'Left=-50 and Top=-10 gave a window at %d, %d, not 0, 0' % (state.left, state.top))
     memo = state.by_id(MEMO1)
     check(memo.text.startswith('■使い方'), 'the memo does not show the help text')
+    for line in HELP_ENGINE_LINES:
+        check(line in memo.text, 'the help text lacks %r' % line)
+    check('※必要ライブラリ' not in memo.text, 'the help text still says the library is needed')
     check(state.by_id(EDIT1).text == '' and state.by_id(EDIT3).text == '0.8',
           'Edit1 and Edit3 are not as created')
     check(not state.by_id(BUTTON3).visible, 'Button3 is visible')
     log('start-up: the window appeared in %.1f s at 0, 0' % (time.monotonic() - started))
+
+    # The help on the engines, at the end, scrolled into view in a window
+    # wide enough that its lines do not wrap: the caret goes to the end and
+    # then up to the block's heading, which the memo then shows at its top.
+    width, height = state.right - state.left, state.bottom - state.top
+    desktop.run(['xdotool', 'windowsize', '--sync', window, '1000', str(height)])
+    desktop.click(window, 200, 120)
+    desktop.key('ctrl+End')
+    desktop.key(*['Up'] * (len(HELP_ENGINE_LINES) - 1))
+    time.sleep(1)
+    wide = desktop.state(CAPTION)
+    desktop.screenshot(help_screenshot, (wide.left, wide.top, wide.right, wide.bottom))
+    desktop.run(['xdotool', 'windowsize', '--sync', window, str(width), str(height)])
+    log('start-up: the help on the engines scrolled into view: ' + help_screenshot)
 
     # A click on a label is no click on the window's bare surface, which
     # starts a capture: here the clipboard holds nothing.
@@ -277,6 +311,38 @@ def closing(desktop, program, process, window):
         % (state.left, state.top))
 
 
+# --- Session with a broken Snipping Tool engine -----------------------------------
+
+
+def fallback(desktop, program, work):
+    picture = os.path.join(work, 'fallback.png')
+    make_picture(picture, 200, 80)
+    process = desktop.start(['wine', program.path('Pelorix.exe')], cwd=program.folder)
+    window = desktop.wait_window('^%s$' % re.escape(CAPTION), 30)
+    desktop.wait_state('the window', CAPTION, lambda s: s.controls)
+    desktop.drop(window, 200, 250, picture)
+    program.wait_results()
+    check_outputs(program, 200, 80)
+    state = desktop.wait_state('the run to end', CAPTION, lambda s: s.by_id(BUTTON2).enabled)
+    # The probe shows each line end as two blanks.
+    memo = state.by_id(MEMO1).text
+    why = 'Snipping Tool のエンジンを使えないため、内蔵エンジンで読み取ります: oneocr.dll を読み込めません。'
+    first_record = memo.find('  1: 図面番号 A-102 配管平面図: (8,8)')
+    check(memo.startswith(why) and first_record > len(why),
+          'the memo does not begin with why ours reads, with the system\'s reason, and the '
+          'records after it: %r' % memo)
+    notice = memo[:first_record]
+    desktop.click(window, 200, 120)
+    desktop.key('ctrl+Home')
+    time.sleep(1)
+    desktop.screenshot(os.path.join(work, 'fallback-window.png'),
+                       (state.left, state.top, state.right, state.bottom))
+    desktop.activate(window)
+    desktop.key('alt+F4')
+    wait_for('the program to end', lambda: process.poll() is not None)
+    log('fallback: ours read when oneocr.dll could not be loaded: ' + notice)
+
+
 # --- Session without the engine ---------------------------------------------------
 
 
@@ -334,7 +400,7 @@ def main():
                         '[OCR]\r\nModelKey=%s\r\n' % MODEL_KEY)
             program = Program(os.path.join(work, 'program'), options.program, options.engine,
                               settings)
-            process, window = start_up(desktop, program)
+            process, window = start_up(desktop, program, os.path.join(work, 'help.png'))
             paste(desktop, program, window, work, options.screenshot)
             drop(desktop, program, window, work)
             open_dialog(desktop, program, window, work)
@@ -345,6 +411,16 @@ def main():
                 bare = Program(os.path.join(work, 'program without engine'), options.program,
                                settings=setting)
                 no_engine(desktop, bare, options.engine, work, library)
+
+            # A file by the Snipping Tool's engine's name that is no library,
+            # and ours (here the scripted engine) beside it.
+            broken = Program(os.path.join(work, 'program with a broken oneocr.dll'),
+                             options.program, options.engine,
+                             '[OCR]\r\nModelKey=%s\r\n' % MODEL_KEY)
+            shutil.copy2(broken.path('oneocr.dll'), broken.path('pelorix-ocr.dll'))
+            with open(broken.path('oneocr.dll'), 'wb') as file:
+                file.write(b'MZ, but no library')
+            fallback(desktop, broken, work)
     return outcome(scenarios)
 
 
