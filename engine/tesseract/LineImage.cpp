@@ -175,7 +175,7 @@ void FollowRule(const cv::Mat &original, cv::Mat &bgr, int y, int from, int step
 // follow is set.
 void EraseLevelRules(cv::Mat &bgr, int length, bool follow) {
   cv::Mat lineLike = cv::Mat::zeros(bgr.size(), CV_8U);
-  cv::Mat ground(bgr.size(), CV_8UC3);
+  cv::Mat ground = cv::Mat::zeros(bgr.size(), CV_8UC3);
   for (int y = 0; y < bgr.rows; ++y) {
     for (int x = 0; x < bgr.cols; ++x) {
       const cv::Vec3b pixel = bgr.at<cv::Vec3b>(y, x);
@@ -221,8 +221,19 @@ void EraseLevelRules(cv::Mat &bgr, int length, bool follow) {
         ++end;
       }
       if (end - x + 1 >= kFollowedRule) {
-        FollowRule(original, bgr, y, x, -1, ground.at<cv::Vec3b>(y, x));
-        FollowRule(original, bgr, y, end, 1, ground.at<cv::Vec3b>(y, end));
+        // The ground is known where the rule was found line-like; the run's
+        // ends may be a bridged gap or the picture's edge.
+        const uchar *found = lineLike.ptr<uchar>(y);
+        int first = x;
+        while (first < end && found[first] == 0) {
+          ++first;
+        }
+        int last = end;
+        while (last > x && found[last] == 0) {
+          --last;
+        }
+        FollowRule(original, bgr, y, x, -1, ground.at<cv::Vec3b>(y, first));
+        FollowRule(original, bgr, y, end, 1, ground.at<cv::Vec3b>(y, last));
       }
       x = end;
     }

@@ -96,4 +96,27 @@ TEST(LineImageTest, RulesArePaintedOver) {
   EXPECT_EQ(picture.at<cv::Vec3b>(10, 25), cv::Vec3b(0, 0, 0));
 }
 
+// A rule is followed on under a word that touches it, and painted over there
+// with the ground found beside the rule where it runs alone; the word stays.
+// The ground is that same colour whatever the memory held before (once it was
+// whatever a freed picture of that size had left, and the result with it).
+TEST(LineImageTest, ARuleIsFollowedUnderTextWithItsOwnGround) {
+  cv::Mat drawn(60, 240, CV_8UC3, cv::Scalar(255, 255, 255));
+  const cv::Scalar black(0, 0, 0);
+  cv::line(drawn, {0, 30}, {239, 30}, black);
+  cv::rectangle(drawn, {200, 22}, {230, 28}, black, cv::FILLED); // a word resting on the rule
+  for (const int left : {0, 128, 255}) {
+    {
+      // A freed picture the size of the rule's ground, left in memory.
+      const cv::Mat freed(drawn.size(), CV_8UC3, cv::Scalar::all(left));
+    }
+    cv::Mat picture = drawn.clone();
+    OneOcr::EraseRules(picture);
+    SCOPED_TRACE(left);
+    EXPECT_EQ(picture.at<cv::Vec3b>(30, 100), cv::Vec3b(255, 255, 255));
+    EXPECT_EQ(picture.at<cv::Vec3b>(30, 215), cv::Vec3b(255, 255, 255));
+    EXPECT_EQ(picture.at<cv::Vec3b>(25, 215), cv::Vec3b(0, 0, 0));
+  }
+}
+
 } // namespace
