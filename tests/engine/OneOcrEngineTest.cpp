@@ -290,15 +290,6 @@ class KindTest : public EngineTest, public testing::WithParamInterface<const cha
 // to the truth: a character in three may be wrong in a line, one in five over
 // the picture.
 TEST_P(KindTest, ReadsEachLineInItsDirection) {
-  // The kinds this system's build is known to read otherwise (see
-  // CMakeLists.txt), a CMake list.
-  std::istringstream otherwise(ENGINE_KINDS_READ_OTHERWISE);
-  for (std::string kind; std::getline(otherwise, kind, ';');) {
-    if (kind == GetParam()) {
-      GTEST_SKIP() << "this build reads " << kind
-                   << " otherwise; the benchmark compares its accuracy with Linux's";
-    }
-  }
   EnginePicture picture = Fixture(GetParam());
   const std::vector<TrueQuad> truth =
       ReadQuads(ENGINE_FIXTURES "/" + std::string(GetParam()) + ".quads");
