@@ -4,8 +4,11 @@
 # cache) and runs the tests under Wine twice: with Wine's default ANSI code
 # page (1252) and with the Japanese one (932), in an Xvfb for the tests that
 # make windows. Then runs Pelorix.exe end to end under Wine once (the tests
-# labelled e2e bring their own Xvfb and window manager), builds and checks the
-# zip that users download, and reads a snip with the programs unzipped from it.
+# labelled e2e bring their own Xvfb and window manager), checks that the
+# Windows engine reads the engine's fixtures and the benchmark's held-out snips
+# as the Linux engine of the Linux build (PELORIX_LINUX_BUILD, by default
+# build, which ./test.sh makes first) reads them, builds and checks the zip
+# that users download, and reads a snip with the programs unzipped from it.
 # Installs the cross compiler, Wine, the X tools, Tesseract's models and the
 # Japanese locale when they are missing.
 set -euo pipefail
@@ -24,6 +27,8 @@ packages=(
   # the engine's models: Tesseract's, and what fetches and converts the networks
   tesseract-ocr-script-jpan tesseract-ocr-jpn-vert tesseract-ocr-eng openssl python3-onnx
   python3-numpy
+  # the benchmark's snips that both engines read
+  python3-pil fonts-ipafont
 )
 install_packages "${packages[@]}"
 command -v npm >/dev/null || install_packages npm
@@ -90,6 +95,10 @@ done
 
 echo "Pelorix.exe end to end under Wine"
 ctest --test-dir "$build" --output-on-failure -L e2e || failed+=("end-to-end test")
+
+echo "The Windows engine against the Linux engine: the fixtures and the benchmark's held-out snips"
+/usr/bin/python3 tests/windows/parity.py --linux "${PELORIX_LINUX_BUILD:-build}" --windows "$build" \
+  --work "$build/parity" || failed+=("Windows and Linux engines reading alike")
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip="dist/Pelorix-$version-win64.zip"
