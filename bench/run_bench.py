@@ -36,8 +36,9 @@ direction at least 0.99, median time at most 0.35 times plain Tesseract's
 (ours warm against tesseract's whole process, the cold ratio shown beside
 it), warm time at most 1.1 times the old engine's, no kind with a higher CER
 than the old engine's, at least 98% of the clean kind's lines read exactly,
-and with --windows a CER of the Windows build within 0.01 of ours (same code,
-same models). Last, each half's CER over the true lines that share no word
+and with --windows the Windows build's records equal to ours for at least 95%
+of the snips and its CER within 0.005 of ours on every kind (same code, same
+models), its warm time beside ours for comparison. Last, each half's CER over the true lines that share no word
 with the line model's training vocabulary (scripts/line-model/vocabulary.py).
 
     run_bench.py [--build DIR] [--before LIBRARY] [--windows BUILD_WIN]
@@ -301,8 +302,10 @@ def kind_table(results, warm):
     return "\n".join(out)
 
 
-def targets(results, warm):
-    """The targets of ours against the others, each with its figures."""
+def targets(results, warm, same_records=None):
+    """The targets of ours against the others, each with its figures.
+    same_records: with the Windows build, how many snips it read as ours did,
+    and of how many."""
     ours = [row for rows in results["ours"].values() for row in rows]
     cer, recall, right, seconds = figures(ours)
     warm_seconds = statistics.median(t for ts in warm.get("ours", {}).values() for t in ts) \
@@ -333,9 +336,19 @@ def targets(results, warm):
                            f"{warm_seconds:.2f} / {theirs:.2f} = {warm_seconds / max(theirs, 1e-9):.2f} x",
                            warm_seconds <= 1.1 * theirs))
     if "windows" in results:
-        windows = figures([row for rows in results["windows"].values() for row in rows])[0]
-        checks.append(("Windows CER within 0.01 of ours", f"{windows:.3f} / {cer:.3f}",
-                       abs(windows - cer) <= 0.01))
+        same, snips = same_records
+        checks.append(("Windows records as ours for >= 95% of snips", f"{same} of {snips}",
+                       same >= 0.95 * snips))
+        apart = {kind: figures(results["windows"][kind])[0] - figures(rows)[0]
+                 for kind, rows in results["ours"].items()}
+        checks.append(("Windows CER within 0.005 of ours on every kind",
+                       ", ".join(f"{kind} {difference:+.3f}" for kind, difference in apart.items()),
+                       all(abs(difference) <= 0.005 for difference in apart.values())))
+        if warm.get("windows") and warm.get("ours"):
+            theirs = statistics.median(t for ts in warm["windows"].values() for t in ts)
+            checks.append(("(Windows warm time, for comparison)",
+                           f"{theirs:.2f} / {warm_seconds:.2f} = "
+                           f"{theirs / max(warm_seconds, 1e-9):.2f} x", True))
     if "tesseract" in results:
         theirs = figures([row for rows in results["tesseract"].values() for row in rows])[3]
         checks.append(("time <= 0.35 x tesseract (ours warm)",
@@ -451,9 +464,11 @@ def main():
                     ["wine", cli_exe, "-o", windows_path(outdir), "--engine",
                      windows_path(engine_dll)] + [windows_path(image) for image in images])
             results = {name: {} for name in ENGINES if name not in skipped}
+            same_records = [0, 0]
             unseen = {name: [0, 0, taught] for name in results}
             for snip in snips:
                 image = os.path.join(build, "bench-snips", half, snip["image"])
+                read = {}
                 for name in results:
                     if name == "tesseract":
                         found, seconds = run_tesseract(image, workdir)
@@ -461,6 +476,7 @@ def main():
                         found, seconds = run_windows(many["windows"], image, env, workdir)
                     else:
                         found, seconds = run_pelorix(commands[name], image)
+                    read[name] = found
                     misread = []
                     row = score(snip["lines"], found, misread, unseen[name]) + (seconds,)
                     results[name].setdefault(snip["kind"], []).append(row)
@@ -471,6 +487,9 @@ def main():
                             print(f"    {line['text']}  {line['box']}")
                         for want, text in misread:
                             print(f"  ! {want}  =>  {text}")
+                if "windows" in read:
+                    same_records[0] += read["windows"] == read["ours"]
+                    same_records[1] += 1
             warm = {name: warm_times(many[name], snips,
                                      os.path.join(build, "bench-snips", half), workdir,
                                      env if name == "windows" else None)
@@ -478,7 +497,7 @@ def main():
             print(f"\n## {half} half (seed {HALVES[half]}): {len(snips)} snips\n")
             print(kind_table(results, warm))
             print()
-            print(targets(results, warm))
+            print(targets(results, warm, same_records))
             print("\nCER on the true lines sharing no word with the line model's training "
                   f"vocabulary ({next(iter(unseen.values()))[1]} characters): " +
                   ", ".join(f"{name} {edits / max(chars, 1):.3f}"
