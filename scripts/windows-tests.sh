@@ -18,9 +18,10 @@ build="$PWD/build-win"
 packages=(
   g++-mingw-w64-x86-64-posix wine wine64 locales
   # the window's tests and the end-to-end test: a display, a window manager,
-  # keys, the clipboard, screenshots, Japanese glyphs, and the headers of the
-  # drag source
-  xvfb openbox xdotool xclip x11-utils imagemagick fonts-noto-cjk libx11-dev gcc python3
+  # keys, the clipboard, screenshots and reading them, Japanese glyphs, and the
+  # headers of the drag source and of the bell's listener
+  xvfb openbox xdotool xclip x11-utils imagemagick tesseract-ocr fonts-noto-cjk libx11-dev gcc g++
+  python3
   # the engine's models: Tesseract's, and what fetches and converts the networks
   tesseract-ocr-script-jpan tesseract-ocr-jpn-vert tesseract-ocr-eng openssl python3-onnx
   python3-numpy

@@ -34,9 +34,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'x11'))
+from bells import Bells
 from xvfb_session import (end, environment_for, fail, find_window, need_tools, skip, start_xvfb,
                           start_window_manager, wait_for, xdotool)
 
@@ -129,23 +130,6 @@ def drag_and_drop(environment, source, window, point):
     xdotool(environment, 'mouseup', '1')
 
 
-class BellWatch:
-    """Counts the X server's beeps while it runs."""
-
-    def __init__(self, command, environment):
-        self.count = 0
-        self.process = subprocess.Popen([command], env=environment, stdout=subprocess.PIPE,
-                                        text=True)
-        if self.process.stdout.readline().strip() != 'ready':
-            fail('the bell watch did not start')
-        threading.Thread(target=self._listen, daemon=True).start()
-
-    def _listen(self):
-        for line in self.process.stdout:
-            if line.strip() == 'bell':
-                self.count += 1
-
-
 def client_area(environment, window):
     """The window's client area on the screen: left, top, width, height."""
     values = {}
@@ -211,7 +195,7 @@ def long_run(program, engine, bell_watch, drag_source, display, work):
     processes = []
     try:
         processes.append(start_window_manager(environment))
-        bells = BellWatch(bell_watch, environment)
+        bells = Bells(bell_watch, environment)
         processes.append(bells.process)
         window = subprocess.Popen([os.path.join(folder, os.path.basename(program))], cwd=work,
                                   env=environment, stdout=subprocess.DEVNULL,
