@@ -22,7 +22,8 @@ constexpr std::u16string_view DefaultFactor = u"0.8";
 
 // What the run shows, sent from the run's thread to the window's: each call
 // becomes a task there, in the order of the calls. The run outlines the boxes
-// on a picture of its own; the window is sent copies.
+// on a picture of its own; the window is sent a copy to show meanwhile, and
+// the outlined picture at the end.
 class TForm105::RunView final : public OcrRunView {
 public:
   explicit RunView(TForm105 &form) : form_(form), alive_(form.alive_) {}
@@ -37,10 +38,16 @@ public:
   void ProcessPendingEvents() override {}
   Picture &ShowPicture(Picture picture) override {
     picture_ = std::move(picture);
-    SendPicture();
+    Send([copy = picture_](TForm105 &form) mutable { form.ShowRunPicture(std::move(copy)); });
     return picture_;
   }
-  void PictureChanged() override { SendPicture(); }
+  // The run is done with its picture: it goes to the window whole, not copied,
+  // which spares a large picture's memory.
+  void PictureChanged() override {
+    Send([picture = std::move(picture_)](TForm105 &form) mutable {
+      form.ShowRunPicture(std::move(picture));
+    });
+  }
   void SetStatus(std::u16string_view status) override {
     Send([status = std::u16string(status)](TForm105 &form) {
       form.view_.SetText(Control::Edit2, status);
@@ -52,9 +59,6 @@ public:
   }
 
 private:
-  void SendPicture() {
-    Send([copy = picture_](TForm105 &form) mutable { form.ShowRunPicture(std::move(copy)); });
-  }
   void Send(std::function<void(TForm105 &)> task) {
     form_.view_.RunOnWindowThread([&form = form_, alive = alive_, task = std::move(task)] {
       if (alive.lock())

@@ -19,8 +19,9 @@ public:
   // Takes the loaded picture, shows it and paints it at once, and returns the
   // shown copy, on which the boxes are outlined.
   virtual Picture &ShowPicture(Picture picture) = 0;
-  // The shown copy has changed (outlines); called on every path once the
-  // picture is shown, also when a later step fails.
+  // The shown copy has changed (outlines); called exactly once on every path
+  // once the picture is shown, also when a later step fails, and the run does
+  // not touch the copy afterwards.
   virtual void PictureChanged() = 0;
   virtual void SetStatus(std::u16string_view status) = 0;
 };
