@@ -15,15 +15,10 @@ with the window's peak resident memory (VmHWM).
 """
 
 import argparse
-import glob
 import os
 import random
-import shutil
 import statistics
-import subprocess
 import sys
-import tempfile
-import time
 
 from PIL import Image, ImageDraw, ImageFont
 
@@ -31,8 +26,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "app", "qt"))
 
 from make_snips import ASCII_TERMS, FONTS, JP_TERMS  # noqa: E402
-from xvfb_session import (end, environment_for, find_window, need_tools, start_xvfb,  # noqa: E402
-                          wait_for, xdotool)
+from window_memory import installed_window, memory, paste  # noqa: E402
+from xvfb_session import need_tools  # noqa: E402
 
 
 def screen_picture(path, width, height, labels, seed=1):
@@ -53,32 +48,6 @@ def screen_picture(path, width, height, labels, seed=1):
     picture.save(path)
 
 
-def timed_paste(environment, window, picture, drawing):
-    """Pastes the picture and answers Yes; the seconds from Enter until the
-    drawing has been written anew."""
-    before = os.stat(drawing).st_mtime_ns if os.path.exists(drawing) else 0
-    owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-t", "image/png",
-                              "-i", picture], env=environment, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL)
-    try:
-        time.sleep(0.3)
-        xdotool(environment, "windowfocus", "--sync", window)
-        xdotool(environment, "key", "--clearmodifiers", "ctrl+v")
-        question = wait_for("the question", lambda: find_window(environment, "^Pelorix$"), 30)[0]
-        time.sleep(0.2)
-        xdotool(environment, "windowfocus", "--sync", question)
-        xdotool(environment, "key", "Return")
-        answered = time.monotonic()
-        while not (os.path.exists(drawing) and os.stat(drawing).st_mtime_ns != before):
-            if time.monotonic() - answered > 120:
-                raise SystemExit("no result.dxf within 120 s")
-            time.sleep(0.005)
-        return time.monotonic() - answered
-    finally:
-        owner.kill()
-        owner.wait()
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build"),
@@ -94,44 +63,22 @@ def main():
 
     build = os.path.abspath(args.build)
     width, height = (int(value) for value in args.size.split("x"))
-    work = tempfile.mkdtemp(prefix="pelorix-window-time-")
-    folder = os.path.join(work, "program folder")
-    os.makedirs(folder)
     program = os.path.abspath(args.program or os.path.join(build, "bin", "Pelorix"))
     engine = os.path.abspath(args.engine or os.path.join(build, "bin", "liboneocr.so"))
-    shutil.copy2(program, os.path.join(folder, "Pelorix"))
-    shutil.copy2(engine, os.path.join(folder, "liboneocr.so"))
-    for network in glob.glob(os.path.join(os.path.dirname(engine), "*.onnx")):
-        shutil.copy2(network, folder)
-    picture = os.path.join(work, "screen.png")
-    screen_picture(picture, width, height, args.labels)
-    drawing = os.path.join(folder, "result.dxf")
-
-    server, display = start_xvfb("1600x1200x24")
-    environment = environment_for(display, work)
-    processes = [server]
-    try:
-        window = subprocess.Popen([os.path.join(folder, "Pelorix")], cwd=work, env=environment,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        processes.append(window)
-        main_window = wait_for("the window", lambda: find_window(environment, "Pelorix Ver"),
-                               30)[0]
+    with installed_window(program, engine) as (folder, environment, window, main_window):
+        picture = os.path.join(folder, "..", "screen.png")
+        screen_picture(picture, width, height, args.labels)
+        drawing = os.path.join(folder, "result.dxf")
         print(f"{program}: {width}x{height}, {args.labels} labels, {os.cpu_count()} cores")
         times = []
         for run in range(args.runs):
-            seconds = timed_paste(environment, main_window, picture, drawing)
+            seconds = paste(environment, main_window, picture, drawing)
             times.append(seconds)
             print(f"run {run + 1} ({'cold' if run == 0 else 'warm'}): {seconds:.2f} s from Yes "
                   "to result.dxf", flush=True)
         if len(times) > 1:
             print(f"median of the warm runs: {statistics.median(times[1:]):.2f} s")
-        with open(f"/proc/{window.pid}/status") as status:
-            peak = next(line.split()[1] for line in status if line.startswith("VmHWM:"))
-        print(f"the window's peak resident memory: {int(peak) / 1024:.0f} MB")
-    finally:
-        end(processes)
-        shutil.rmtree(work, ignore_errors=True)
-
+        print(f"the window's peak resident memory: {memory(window.pid)[1]:.0f} MB")
 
 if __name__ == "__main__":
     main()

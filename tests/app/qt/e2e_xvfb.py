@@ -163,6 +163,26 @@ def memo_text(picture, work):
     return re.sub(r'\s+', '', result.stdout)
 
 
+def offer_on_clipboard(environment, picture):
+    """xclip stays in the foreground (-quiet) and owns the clipboard until it is
+    ended."""
+    owner = subprocess.Popen(['xclip', '-quiet', '-selection', 'clipboard', '-t', 'image/png',
+                              '-i', picture], env=environment, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
+    return owner
+
+
+def answer_yes(environment):
+    """Answers the question with Enter; returns when the key was pressed."""
+    question = wait_for('the question', lambda: find_window(environment, '^Pelorix$'), 30)[0]
+    time.sleep(0.3)
+    xdotool(environment, 'windowfocus', '--sync', question)
+    time.sleep(0.3)
+    xdotool(environment, 'key', 'Return')
+    return time.monotonic()
+
+
 def keep_screenshot(path):
     folder = os.environ.get('PELORIX_E2E_SCREENSHOTS')
     if folder:
@@ -202,18 +222,11 @@ def long_run(program, engine, bell_watch, drag_source, display, work):
                                   stderr=subprocess.DEVNULL)
         processes.append(window)
         main_window = wait_for('the window', lambda: find_window(environment, CAPTION), 30)[0]
-        owner = subprocess.Popen(['xclip', '-quiet', '-selection', 'clipboard', '-t', 'image/png',
-                                  '-i', snip], env=environment, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-        processes.append(owner)
-        time.sleep(0.5)
+        processes.append(offer_on_clipboard(environment, snip))
         xdotool(environment, 'windowactivate', '--sync', main_window)
         time.sleep(0.3)
         xdotool(environment, 'key', '--clearmodifiers', 'ctrl+v')
-        question = wait_for('the question', lambda: find_window(environment, '^Pelorix$'), 30)[0]
-        xdotool(environment, 'windowactivate', '--sync', question)
-        time.sleep(0.3)
-        xdotool(environment, 'key', 'Return')
+        answer_yes(environment)
         # The engine writes what it received, then holds the run.
         wait_for('the engine to hold the run', lambda: os.path.isfile(echo), 30)
         running = 'OcrPipeline' + 'を実行中'
@@ -243,11 +256,7 @@ def long_run(program, engine, bell_watch, drag_source, display, work):
         before = sorted(os.listdir(snapshots))
 
         def refused(what, act):
-            rung = bells.count
-            act()
-            wait_for('the beep of the refused ' + what, lambda: bells.count == rung + 1, 10)
-            time.sleep(0.5)
-            if bells.count != rung + 1 or find_window(environment, '^Pelorix$'):
+            if not bells.rung_once(act) or find_window(environment, '^Pelorix$'):
                 fail('the %s was not refused with one beep' % what)
 
         xdotool(environment, 'windowactivate', '--sync', main_window)
@@ -255,13 +264,8 @@ def long_run(program, engine, bell_watch, drag_source, display, work):
         refused('click on the background', lambda: xdotool(
             environment, 'mousemove', '--window', main_window, str(SURFACE[0]), str(SURFACE[1]),
             'click', '1'))
-        source = subprocess.Popen([drag_source, other], env=environment,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        processes.append(source)
-        source_window = wait_for('the drag source',
-                                 lambda: find_window(environment, 'Pelorix drag source'), 30)[0]
-        time.sleep(0.5)
-        refused('drop', lambda: drag_and_drop(environment, source_window, main_window, EDIT1))
+        refused('drop', lambda: drop_from_source(environment, drag_source, other, main_window,
+                                                 processes))
         if sorted(os.listdir(snapshots)) != before:
             fail('a snapshot was saved during the run')
         print('PASSED: Ctrl+V, a click on the background and a drop were refused, one beep each')
@@ -302,6 +306,17 @@ def long_run(program, engine, bell_watch, drag_source, display, work):
         end(processes)
 
 
+def drop_from_source(environment, drag_source, picture, window, processes):
+    """Starts the drag source offering the picture, and drags it onto Edit1."""
+    source = subprocess.Popen([drag_source, picture], env=environment,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    processes.append(source)
+    source_window = wait_for('the drag source',
+                             lambda: find_window(environment, 'Pelorix drag source'), 30)[0]
+    time.sleep(0.5)
+    drag_and_drop(environment, source_window, window, EDIT1)
+
+
 def main():
     if len(sys.argv) != 6:
         fail(__doc__)
@@ -338,13 +353,7 @@ def main():
         main_window = wait_for('the window', lambda: find_window(environment, 'Pelorix Ver.2.21'),
                                30)[0]
 
-        # xclip stays in the foreground (-quiet) and owns the clipboard until
-        # it is ended.
-        owner = subprocess.Popen(['xclip', '-quiet', '-selection', 'clipboard', '-t', 'image/png',
-                                  '-i', snip], env=environment, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-        processes.append(owner)
-        time.sleep(0.5)
+        processes.append(offer_on_clipboard(environment, snip))
 
         xdotool(environment, 'windowfocus', '--sync', main_window)
         time.sleep(0.5)
@@ -354,12 +363,7 @@ def main():
         time.sleep(0.3)
         xdotool(environment, 'key', '--clearmodifiers', 'ctrl+v')
 
-        question = wait_for('the question', lambda: find_window(environment, '^Pelorix$'), 30)[0]
-        time.sleep(0.3)
-        xdotool(environment, 'windowfocus', '--sync', question)
-        time.sleep(0.3)
-        xdotool(environment, 'key', 'Return')
-        answered = time.monotonic()
+        answered = answer_yes(environment)
 
         outputs = [os.path.join(folder, name) for name in ('result.txt', 'result.dxf')]
         wait_for('result.txt and result.dxf', lambda: all(map(os.path.isfile, outputs)), 120)
@@ -380,13 +384,7 @@ def main():
 
         # The drop: the records are replaced by those of the dropped picture.
         pasted_records = open(outputs[0], 'rb').read()
-        source = subprocess.Popen([drag_source, dropped], env=environment,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        processes.append(source)
-        source_window = wait_for('the drag source',
-                                 lambda: find_window(environment, 'Pelorix drag source'), 30)[0]
-        time.sleep(0.5)
-        drag_and_drop(environment, source_window, main_window, EDIT1)
+        drop_from_source(environment, drag_source, dropped, main_window, processes)
         wait_for('the records of the dropped picture',
                  lambda: open(outputs[0], 'rb').read() != pasted_records, 120)
         time.sleep(0.5)

@@ -4,6 +4,7 @@ same bell. BellWatch.cpp listens; this counts what it hears."""
 import os
 import subprocess
 import threading
+import time
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'BellWatch.cpp')
 
@@ -31,3 +32,14 @@ class Bells:
         for line in self.process.stdout:
             if line.strip() == 'bell':
                 self.count += 1
+
+    def rung_once(self, act, seconds=10):
+        """Does act; true when the bell then rings once, and not again within
+        half a second."""
+        rung = self.count
+        act()
+        deadline = time.monotonic() + seconds
+        while self.count == rung and time.monotonic() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.5)
+        return self.count == rung + 1

@@ -337,11 +337,7 @@ def held_run(desktop, program, gate, work):
     log('held run: the window answers and shows the progress line (%s)' % picture)
 
     def refused(what, act):
-        rung = bells.count
-        act()
-        wait_for('the beep of the refused ' + what, lambda: bells.count == rung + 1, 10)
-        time.sleep(0.5)
-        check(bells.count == rung + 1 and not desktop.find('^%s$' % BOX),
+        check(bells.rung_once(act) and not desktop.find('^%s$' % BOX),
               'the %s was not refused with one beep' % what)
 
     other = os.path.join(work, 'refused.png')
