@@ -97,7 +97,9 @@ TForm105::TForm105(TForm105View &view, TForm105Environment environment)
       background_(environment_.background ? environment_.background : ownWorker_.get()) {}
 
 TForm105::~TForm105() {
-  // The run's thread uses the view and this window until it ends.
+  // The run's thread uses the view and this window until it ends; what it
+  // sends meanwhile is dropped.
+  alive_.reset();
   background_->Wait();
 }
 
@@ -120,8 +122,8 @@ void TForm105::Created() {
 }
 
 void TForm105::Destroying() {
-  background_->Wait();
   alive_.reset();
+  background_->Wait();
   Handle([this] { FormDestroy(); });
 }
 
