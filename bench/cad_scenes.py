@@ -56,12 +56,14 @@ class Scene:
         return choice
 
     def font_for(self, text):
-        if any(ord(c) > 0x2FF and c not in "±×²³" for c in text) or not stroke_font(
-                self.latin_font).covers(text):
-            if any(c in text for c in "φ"):
-                return self.rng.choice(GOST_FONTS)
-            return JAPANESE_FONT
-        return self.latin_font
+        """The scene's Latin font for ASCII; the Roman fonts draw other
+        characters as placeholders, so marks go to GOST or unicode."""
+        if text.isascii() or (self.latin_font in GOST_FONTS and
+                              stroke_font(self.latin_font).covers(text)):
+            return self.latin_font
+        if "φ" in text:
+            return self.rng.choice(GOST_FONTS)
+        return JAPANESE_FONT
 
     def free(self, box, spacing, inside=None, lines=True):
         x0, y0, x1, y1 = box
@@ -269,10 +271,12 @@ def piping(scene):
     w, h = scene.width, scene.height
     if rng.random() < 0.5:
         y = h - rng.randrange(20, 40)
-        points = sorted(rng.sample(range(30, w - 30, 10), rng.randrange(3, 5)))
+        points = [rng.randrange(20, 60)]
+        while points[-1] < w - 160:
+            points.append(points[-1] + rng.randrange(80, 200))
         dimension_strip(scene, points, y, GREEN, rng.choice([GREEN, WHITE]),
                         rng.randrange(10, 14))
-    for _ in range(rng.randrange(3, 6)):
+    for _ in range(rng.randrange(4, 9)):
         colour = rng.choice([CYAN, GREEN, YELLOW, RED, MAGENTA, WHITE])
         angle = rng.choice([0, 0, 0, 90, 30, 45, 270])
         text = scene.pick(words.PIPE_LABELS + words.LATIN_NOTES + words.GOST_NOTES)
@@ -293,7 +297,7 @@ def piping(scene):
                     along = width + rng.randrange(25, 60)
                     valve(scene, x + ux * along, y + uy * along, colour, angle)
                 break
-    for _ in range(rng.randrange(1, 4)):
+    for _ in range(rng.randrange(2, 5)):
         text = scene.pick(words.EQUIPMENT_LABELS)
         height = rng.randrange(12, 23)
         colour = rng.choice(TEXT_COLOURS)
@@ -377,6 +381,9 @@ def schedule(scene):
                 scene.text(text, height, x + pad, y, text_colour, spacing=0)
             x += widths[c]
     scene.taken.append((left, top, left + total, bottom))
+    # The snip holds the table and a little of the ground around it.
+    scene.width = min(scene.width, int(left + total + rng.randrange(20, 90)))
+    scene.height = min(scene.height, int(bottom + rng.randrange(20, 70)))
     scene.lone_circles(rng.randrange(0, 3), rng.choice([CYAN, RED]))
 
 
@@ -415,8 +422,8 @@ def section(scene):
         sub = rng.choice(["SCALE 1:30", "SCALE 1:250", "N.T.S.", "S=1:60"])
         if sub != title:
             scene.text(sub, max(10, title_height // 2), box[2] + 16, box[3] - 2, WHITE)
-    for _ in range(rng.randrange(1, 3)):
-        angle = rng.choice([30, 45, 90, 270])
+    for _ in range(rng.randrange(2, 5)):
+        angle = rng.choice([0, 30, 45, 90, 270])
         scene.text(scene.pick(words.NOTE_LINES + words.LATIN_NOTES), rng.randrange(11, 18),
                    rng.randrange(left + 40, w - 60), rng.randrange(60, h - 60),
                    rng.choice(TEXT_COLOURS), angle, anchor="centre")
@@ -426,8 +433,9 @@ def section(scene):
 SCENES = [floor_plan, piping, schedule, section]
 
 
-def make_scene(rng):
+def make_scene(rng, number):
+    """The number-th scene: floor plans, piping, schedules and sections in turn."""
     width, height = rng.randrange(480, 820), rng.randrange(300, 560)
     scene = Scene(rng, width, height)
-    rng.choice(SCENES)(scene)
+    SCENES[number % len(SCENES)](scene)
     return scene

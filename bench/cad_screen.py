@@ -94,8 +94,8 @@ def oriented_box(xs, ys, angle):
     return box
 
 
-def make_cad_screen(rng, screen):
-    scene = make_scene(rng)
+def make_cad_screen(rng, number, screen):
+    scene = make_scene(rng, number)
     grid = rng.random() < 0.3
     crop = (TILE[0], TILE[1], TILE[0] + scene.width, TILE[1] + scene.height)
     with tempfile.TemporaryDirectory(prefix="cad-screen-") as workdir:
