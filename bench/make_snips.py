@@ -45,7 +45,9 @@ import json
 import math
 import os
 import random
+import signal
 import subprocess
+import sys
 import time
 
 from PIL import Image, ImageDraw, ImageFont
@@ -558,7 +560,7 @@ def draw_kind(kind, seed, count, outdir, screen=None):
         geometry = None
         if kind == "cad_screen":
             import cad_screen  # pylint: disable=import-outside-toplevel
-            image, lines, geometry = cad_screen.make_cad_screen(rng, screen)
+            image, lines, geometry = cad_screen.make_cad_screen(rng, number, screen)
         else:
             image, lines = KINDS[kind](rng)
         name = f"{kind}_{number:02d}.png"
@@ -600,6 +602,8 @@ def main():
         subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                              "install-bench-packages.sh")], check=True)
     snips = [snip for snip in kept if snip["kind"] not in kinds]
+    # Stopped from outside, it still closes LibreCAD and its X server.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     with contextlib.ExitStack() as stack:
         screen = None
         if "cad_screen" in kinds:
