@@ -14,6 +14,7 @@ import tempfile
 
 import ezdxf
 import numpy
+from PIL import Image
 
 from cad_scenes import make_scene, text_frame
 from librecad_screen import set_view
@@ -103,20 +104,38 @@ def make_cad_screen(rng, number, screen):
         write_drawing(paths[0], scene, screen, grid=grid)
         write_drawing(paths[1], scene, screen, geometry=False, marks=False, unique_texts=True)
         write_drawing(paths[2], scene, screen, texts=False, geometry=False, unique_marks=True)
-        shots = [screen.shoot(path).crop(crop) for path in paths]
-    texts = numpy.asarray(shots[1])
+        texts = shoot_until(screen, paths[1], crop, lambda image: all(
+            len(ink(image, unique_colour(index))[0]) for index in range(len(scene.texts))))
+        inks = [ink(texts, unique_colour(index)) for index in range(len(scene.texts))]
+        marks = shoot_until(screen, paths[2], crop, lambda image: all(
+            len(ink(image, unique_colour(index))[0]) for index in range(len(scene.marks))),
+                            bool(scene.marks))
+        mark_inks = [ink(marks, unique_colour(index)) for index in range(len(scene.marks))]
+        # The scene's picture must show every line's ink and every mark.
+        picture = shoot_until(screen, paths[0], crop, lambda image: all(
+            shown(image, xs, ys) for xs, ys in inks + mark_inks))
     lines = []
-    for index, text in enumerate(scene.texts):
-        xs, ys = ink(texts, unique_colour(index))
-        if len(xs) == 0:
-            raise RuntimeError(f"LibreCAD drew nothing of {text['text']!r}")
+    for text, (xs, ys) in zip(scene.texts, inks):
         lines.append({"text": text["text"], "box": oriented_box(xs, ys, text["angle"]),
                       "font": text["font"] + ".lff"})
-    marks = numpy.asarray(shots[2])
     geometry = []
-    for index, mark in enumerate(scene.marks):
-        xs, ys = ink(marks, unique_colour(index))
-        if len(xs):
-            x0, y0, x1, y1 = int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1
-            geometry.append({"kind": mark["kind"], "box": [x0, y0, x1, y0, x1, y1, x0, y1]})
-    return shots[0], lines, geometry
+    for mark, (xs, ys) in zip(scene.marks, mark_inks):
+        x0, y0, x1, y1 = int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1
+        geometry.append({"kind": mark["kind"], "box": [x0, y0, x1, y0, x1, y1, x0, y1]})
+    return Image.fromarray(picture), lines, geometry
+
+
+def shown(image, xs, ys):
+    """Whether the picture has ink at nearly all of these pixels."""
+    return numpy.count_nonzero(image[ys, xs].any(axis=1)) >= 0.95 * len(xs)
+
+
+def shoot_until(screen, path, crop, complete, inked=True, tries=3):
+    """The snip's part of LibreCAD's drawing area, shot again while LibreCAD
+    shows the drawing incomplete (it paints late on a busy machine)."""
+    for _ in range(tries):
+        image = numpy.asarray(screen.shoot(path, inked).crop(crop))
+        if complete(image):
+            return image
+    raise RuntimeError(f"LibreCAD did not draw all of {os.path.basename(path)} "
+                       f"in {tries} tries")

@@ -149,7 +149,7 @@ class LibreCadScreen:
             raise LibreCadError("screenshot failed: " + done.stderr.decode(errors="replace"))
         return Image.open(io.BytesIO(done.stdout)).convert("RGB")
 
-    def _screen_of(self, path):
+    def _screen_of(self, path, inked=True):
         """The whole screen once LibreCAD shows the drawing and has drawn it."""
         log = open(os.path.join(self.workdir, "librecad.log"), "ab")
         process = subprocess.Popen(["librecad", os.path.abspath(path)], env=self.env,
@@ -175,13 +175,18 @@ class LibreCadScreen:
             # Keep the pointer and its crosshair off the drawing area.
             subprocess.run(["xdotool", "mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1)],
                            env=self.env)
+            # The title comes before the drawing is painted: wait for ink in the
+            # drawing area, then for two screenshots alike.
             previous = None
             while True:
-                time.sleep(0.4)
+                time.sleep(0.5)
                 shot = self.grab()
-                if previous is not None and not ImageChops.difference(shot, previous).getbbox():
+                ready = not inked or self.area is None or \
+                    shot.crop(self.area).getbbox() is not None
+                if ready and previous is not None and \
+                        not ImageChops.difference(shot, previous).getbbox():
                     return shot
-                previous = shot
+                previous = shot if ready else None
                 if time.monotonic() > deadline:
                     raise LibreCadError(f"LibreCAD kept redrawing {path}")
         finally:
@@ -203,8 +208,11 @@ class LibreCadScreen:
         set_view(doc)
         path = os.path.join(self.workdir, "calibration.dxf")
         doc.saveas(path)
-        shot = self._screen_of(path)
-        red = numpy.all(numpy.asarray(shot) == (255, 0, 0), axis=2)
+        for _ in range(3):
+            shot = self._screen_of(path)
+            red = numpy.all(numpy.asarray(shot) == (255, 0, 0), axis=2)
+            if red.any():
+                break
         # A cross's centre is red two pixels away on all four sides.
         centre = red.copy()
         centre[2:, :] &= red[:-2, :]
@@ -247,6 +255,7 @@ class LibreCadScreen:
         return ((x + self.area[0] - self.origin[0]) / self.factor,
                 (self.origin[1] - y - self.area[1]) / self.factor)
 
-    def shoot(self, path):
-        """The drawing area, as LibreCAD shows the drawing."""
-        return self._screen_of(path).crop(self.area)
+    def shoot(self, path, inked=True):
+        """The drawing area, as LibreCAD shows the drawing (inked: once it
+        shows something, for a drawing that is not empty)."""
+        return self._screen_of(path, inked).crop(self.area)
