@@ -302,9 +302,15 @@ def piping(scene):
         height = rng.randrange(12, 23)
         colour = rng.choice(TEXT_COLOURS)
         x, y = rng.randrange(20, w - 150), rng.randrange(40, h - 20)
+        pad = rng.randrange(5, 12)
+        corners = text_corners(text, scene.font_for(text), height, 0, x, y)
+        outline = (corners[0][0] - pad - 2, corners[0][1] - pad - 2, corners[2][0] + pad + 2,
+                   corners[2][1] + pad + 2)
+        # The label's box must not run through other labels or pipes.
+        if not scene.free(outline, 2):
+            continue
         box = scene.text(text, height, x, y, colour)
         if box:
-            pad = rng.randrange(5, 12)
             x0, y0, x1, y1 = box[0] - pad, box[1] - pad, box[2] + pad, box[3] + pad
             outline = rng.choice([WHITE, YELLOW, GREY])
             for a, b, c, d in ((x0, y0, x1, y0), (x1, y0, x1, y1), (x1, y1, x0, y1),
