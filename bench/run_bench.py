@@ -389,7 +389,7 @@ def targets(results, warm, geometry_hits=None):
         checks.append(("cad_screen direction >= 0.99", f"{kind_right:.3f}", kind_right >= 0.99))
     if geometry_hits is not None and geometry_hits[1]:
         checks.append(("no record on a circle, tick or dimension mark",
-                       f"{len(geometry_hits[0])} of {geometry_hits[1]} marks",
+                       f"{len(geometry_hits[0])} records ({geometry_hits[1]} marks)",
                        not geometry_hits[0]))
     if "before" in results:
         before_warm = warm.get("before", {})
@@ -522,9 +522,8 @@ def main():
             unseen = {name: [0, 0, taught] for name in results}
             # Per engine: the records on geometry, and the number of marks.
             geometry_hits = {name: [[], 0] for name in results}
-            # Per engine and font group: lines, lines exact, edits, characters.
-            by_font = {name: {"trained": [0, 0, 0, 0], "never trained": [0, 0, 0, 0]}
-                       for name in results}
+            # Per engine, kind and font group: lines, lines exact, edits, characters.
+            by_font = {name: {} for name in results}
             unseen_fonts = set()
             for snip in snips:
                 image = os.path.join(build, "bench-snips", half, snip["image"])
@@ -548,7 +547,8 @@ def main():
                             trained = true_line["font"] in known_fonts
                             if not trained:
                                 unseen_fonts.add(true_line["font"])
-                            tally = by_font[name]["trained" if trained else "never trained"]
+                            group = (snip["kind"], "trained" if trained else "never trained")
+                            tally = by_font[name].setdefault(group, [0, 0, 0, 0])
                             tally[0] += 1
                             tally[1] += wrong == 0
                             tally[2] += wrong
@@ -572,8 +572,8 @@ def main():
             print(targets(results, warm, geometry_hits["ours"]))
             if any(total for _, total in geometry_hits.values()):
                 print("\nRecords over no true line lying on a circle, tick or symbol of the "
-                      "drawing: " + ", ".join(f"{name} {len(hits)} of {total} marks"
-                                              for name, (hits, total) in geometry_hits.items()))
+                      "drawing (" + str(next(iter(geometry_hits.values()))[1]) + " marks): " +
+                      ", ".join(f"{name} {len(hits)}" for name, (hits, _) in geometry_hits.items()))
                 for name, (hits, _) in geometry_hits.items():
                     for image, text, kind in hits[:8]:
                         print(f"    {name} {image}: {text!r} on a {kind}")
@@ -583,8 +583,8 @@ def main():
                       "exactly, CER")
                 for name, groups in by_font.items():
                     print(f"    {name}: " + "; ".join(
-                        f"{group} {exact}/{lines} exact, CER {edits / max(chars, 1):.3f}"
-                        for group, (lines, exact, edits, chars) in groups.items()))
+                        f"{kind} {group} {exact}/{lines} exact, CER {edits / max(chars, 1):.3f}"
+                        for (kind, group), (lines, exact, edits, chars) in sorted(groups.items())))
             print("\nCER on the true lines sharing no word with the line model's training "
                   f"vocabulary ({next(iter(unseen.values()))[1]} characters): " +
                   ", ".join(f"{name} {edits / max(chars, 1):.3f}"
