@@ -27,7 +27,8 @@ symbols (φ ± ³ ① °) of CAD notes:
                (windows_ui.py).
 
 truth.json lists, per snip, each line's text and its box as four corners in
-reading order (and, where known, the font file and look it was drawn in): corner 1 where reading starts at the top of the glyphs, then
+reading order (and, where known, the font file and look it was drawn in):
+corner 1 where reading starts at the top of the glyphs, then
 clockwise in the text's own frame. A line reading upwards thus has corner 1 at
 its bottom left; a vertical column has corner 1 at its top left and corner 4 at
 its bottom left, like an upright box.

@@ -419,8 +419,8 @@ def targets(results, warm, geometry_hits=None):
 def load_snips(snips_dir, seed, args):
     truth_file = os.path.join(snips_dir, "truth.json")
     # Draws the kinds missing or out of date; the others stay as they were.
-    command = [sys.executable, os.path.join(HERE, "make_snips.py"), snips_dir, "--seed", str(seed),
-               "--update"]
+    command = [sys.executable, os.path.join(HERE, "make_snips.py"), snips_dir,
+               "--seed", str(seed), "--update"]
     subprocess.run(command + (["--kinds", args.kinds] if args.kinds else []), check=True)
     with open(truth_file, encoding="utf-8") as source:
         snips = json.load(source)
@@ -536,10 +536,12 @@ def main():
                         found, seconds = run_pelorix(commands[name], image)
                     misread = []
                     per_line = []
-                    row = score(snip["lines"], found, misread, unseen[name], per_line) + (seconds,)
+                    row = score(snip["lines"], found, misread, unseen[name],
+                                per_line) + (seconds,)
                     results[name].setdefault(snip["kind"], []).append(row)
                     hits = on_geometry(snip["lines"], snip.get("geometry", []), found)
-                    geometry_hits[name][0] += [(snip["image"], text, kind) for text, kind in hits]
+                    geometry_hits[name][0] += [(snip["image"], text, kind)
+                                               for text, kind in hits]
                     geometry_hits[name][1] += len(snip.get("geometry", []))
                     for true_line, wrong in per_line:
                         # The TrueType lines: the stroke fonts are cad_screen's own figure.
@@ -573,7 +575,8 @@ def main():
             if any(total for _, total in geometry_hits.values()):
                 print("\nRecords over no true line lying on a circle, tick or symbol of the "
                       "drawing (" + str(next(iter(geometry_hits.values()))[1]) + " marks): " +
-                      ", ".join(f"{name} {len(hits)}" for name, (hits, _) in geometry_hits.items()))
+                      ", ".join(f"{name} {len(hits)}"
+                                for name, (hits, _) in geometry_hits.items()))
                 for name, (hits, _) in geometry_hits.items():
                     for image, text, kind in hits[:8]:
                         print(f"    {name} {image}: {text!r} on a {kind}")
@@ -584,7 +587,8 @@ def main():
                 for name, groups in by_font.items():
                     print(f"    {name}: " + "; ".join(
                         f"{kind} {group} {exact}/{lines} exact, CER {edits / max(chars, 1):.3f}"
-                        for (kind, group), (lines, exact, edits, chars) in sorted(groups.items())))
+                        for (kind, group), (lines, exact, edits, chars)
+                        in sorted(groups.items())))
             print("\nCER on the true lines sharing no word with the line model's training "
                   f"vocabulary ({next(iter(unseen.values()))[1]} characters): " +
                   ", ".join(f"{name} {edits / max(chars, 1):.3f}"

@@ -94,7 +94,8 @@ def render(text, name, size, look):
         flags = freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_MONO | freetype.FT_LOAD_MONOCHROME
         sub = 1
     else:
-        flags = freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_NORMAL | freetype.FT_LOAD_NO_BITMAP
+        flags = (freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_NORMAL |
+                 freetype.FT_LOAD_NO_BITMAP)
         sub = 1
     ascender = font.size.ascender >> 6
     descender = -(font.size.descender >> 6)
