@@ -36,7 +36,7 @@ for file in Pelorix.exe pelorix-cli.exe pelorix-ocr.dll "${models[@]/#/models/}"
   fi
 done
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(scripts/project-version.sh "$build")
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/Pelorix/models" "$stage/Pelorix/licenses"

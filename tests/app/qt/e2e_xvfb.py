@@ -15,7 +15,7 @@ the Linux engine.
 The program and the engine are copied into a temporary folder and run from
 there, so that the runs write nothing beside the build.
 
-Usage: e2e_xvfb.py PELORIX LIBONEOCR DRAG_SOURCE
+Usage: e2e_xvfb.py PELORIX LIBONEOCR DRAG_SOURCE VERSION
 Exit status 77 (skipped) when the engine, a tool or the font is missing.
 """
 import glob
@@ -27,8 +27,8 @@ import sys
 import tempfile
 import time
 
-from xvfb_session import (end, environment_for, fail, find_window, need_tools, skip, start_xvfb,
-                          wait_for, xdotool)
+from xvfb_session import (end, environment_for, fail, find_window, main_window_caption, need_tools,
+                          skip, start_xvfb, wait_for, xdotool)
 
 FONT = '/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc'
 # Each line: its text, its top, and the words the engine must find in it.
@@ -114,9 +114,9 @@ def drag_and_drop(environment, source, window, point):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         fail(__doc__)
-    program, engine, drag_source = sys.argv[1:]
+    program, engine, drag_source, version = sys.argv[1:]
     if not os.path.isfile(engine):
         skip('the engine %s was not built' % engine)
     need_tools('Xvfb', 'xdotool', 'xclip')
@@ -145,8 +145,8 @@ def main():
                                   cwd=work, env=environment, stdout=subprocess.PIPE,
                                   stderr=subprocess.STDOUT)
         processes.append(window)
-        main_window = wait_for('the window', lambda: find_window(environment, 'Pelorix Ver.2.21'),
-                               30)[0]
+        caption = main_window_caption(version)
+        main_window = wait_for('the window', lambda: find_window(environment, caption), 30)[0]
 
         # xclip stays in the foreground (-quiet) and owns the clipboard until
         # it is ended.
