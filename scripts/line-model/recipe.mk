@@ -34,7 +34,9 @@ JAPANESE ?= /usr/share/tesseract-ocr/5/tessdata/Japanese.traineddata
 QUICK ?= 0
 LINES ?= 10000
 ITERATIONS ?= 12000
-STARTED ?= $(shell date +%s)
+ifndef STARTED
+STARTED := $(shell date +%s)
+endif
 LOG := $(W)/lstmtraining.log
 
 # $(call pick,WHOLE,QUICK): the value for the whole run or the quick one.
@@ -43,9 +45,14 @@ pick = $(if $(filter 1,$(QUICK)),$2,$1)
 begin = echo "[$$(( $$(date +%s) - $(STARTED) )) s] $1"
 # $(call remember,NAME,VALUE): WORK/settings/NAME holds VALUE; it is written,
 # and so made newer than what was made with the old value, only when VALUE
-# changes.
-remember = $(shell mkdir -p '$(W)/settings' && f='$(W)/settings/$1' && \
-  { [ -f "$$f" ] && [ "$$(cat "$$f")" = '$(strip $2)' ]; } || printf '%s\n' '$(strip $2)' >"$$f")
+# changes. A dry run (make -n) writes nothing, and counts a changed setting
+# as made anew.
+DRY_RUN := $(findstring n,$(firstword -$(MAKEFLAGS)))
+same_setting = $(shell [ "$$(cat '$(W)/settings/$1' 2>/dev/null)" = '$(strip $2)' ] && echo same)
+remember = $(if $(call same_setting,$1,$2),,$(if $(DRY_RUN),$(eval CHANGED_SETTINGS += \
+  $(W)/settings/$1),$(shell mkdir -p '$(W)/settings' && printf '%s\n' '$(strip $2)' \
+  >'$(W)/settings/$1')))
+$(W)/settings/%: ;
 
 FONTS := $(call pick,all,base)
 
@@ -409,3 +416,5 @@ $(W)/held-out.txt: $(W)/pelorix_jpn.traineddata $(foreach set,$(HELD),$(W)/$(set
 held-out: $(W)/held-out.txt
 
 all: $(W)/pelorix_jpn.traineddata $(W)/held-out.txt
+
+.PHONY: $(CHANGED_SETTINGS)
