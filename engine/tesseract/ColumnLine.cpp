@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
 
 // How far from where the pitch puts it a parting may lie, in pitches.
@@ -100,4 +100,4 @@ cv::Mat ColumnAsLine(const cv::Mat &grey) {
   return line;
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 std::array<cv::Point2f, 4> LinePlace::Corners() const {
   const cv::Point2f halfAlong = along * (length / 2);
@@ -120,9 +120,9 @@ cv::Mat InkOnWhite(const cv::Mat &bgr) {
   return grey;
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
 
 // A pixel is on a thin line when it differs this much (largest channel
@@ -241,4 +241,4 @@ void EraseRules(cv::Mat &bgr) {
   cv::transpose(turned, bgr);
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

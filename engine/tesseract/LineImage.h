@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 // Where a line lies on the picture: its middle, the direction of reading (a
 // unit vector, y down), and its size along and across that direction. Corner 1
@@ -61,9 +61,9 @@ ReadingCut CutToRead(const cv::Mat &bgr, const LinePlace &place, bool column);
 // their grey edges, which Tesseract reads better than a hard threshold.
 cv::Mat InkOnWhite(const cv::Mat &bgr);
 
-} // namespace OneOcr
+} // namespace TesseractEngine
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 // Paints over the rules of a picture (8-bit, three channels) with the ground
 // beside them: grid lines, dash-dot centre lines, leaders and cell borders that
@@ -72,4 +72,4 @@ namespace OneOcr {
 // rule, the stroke stays.
 void EraseRules(cv::Mat &bgr);
 
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <utility>
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
 
 // Cut lines are scaled to text 32 to 48 pixels high, about print at this
@@ -164,4 +164,4 @@ Reading ReadCut(tesseract::TessBaseAPI &api, const cv::Mat &grey, tesseract::Pag
   return reading;
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
 
 // Characters written without spaces between them: kana, kanji, full-width forms.
@@ -215,4 +215,4 @@ bool IsRuleLike(const std::string &text) {
   });
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

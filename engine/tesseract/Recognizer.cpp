@@ -21,7 +21,7 @@
 #include <optional>
 #include <utility>
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
 
 // Columns need the vertical model (lines are read by the place's line model).
@@ -605,4 +605,4 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
   return lines;
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

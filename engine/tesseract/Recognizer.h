@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 // A picture of four bytes a pixel (blue, green, red, unused), rows top first.
 struct PictureView {
@@ -49,4 +49,4 @@ void LoadModels(const ModelPlace &place);
 // within a row. One recognition runs at a time; others wait.
 std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &picture);
 
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
 
 // Pictures are padded up to a multiple of this: the detector was tuned so.
@@ -136,4 +136,4 @@ std::vector<cv::RotatedRect> TextDetector::Detect(const cv::Mat &bgr) {
                               static_cast<float>(bgr.rows) / static_cast<float>(scaled.height));
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

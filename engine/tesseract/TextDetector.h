@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 struct DetectorSettings {
   float scale = 1.5f;     // screen text is small: the network finds it best enlarged
@@ -43,4 +43,4 @@ private:
   cv::dnn::Net net_;
 };
 
-} // namespace OneOcr
+} // namespace TesseractEngine

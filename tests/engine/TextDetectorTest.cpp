@@ -34,7 +34,8 @@ void Mark(cv::Mat &map, const cv::RotatedRect &core, float probability) {
 TEST(TextDetectorTest, CoreGrowsBackToTheLine) {
   cv::Mat map = Map();
   Mark(map, {{150, 100}, {120, 10}, 30}, 0.9f);
-  const std::vector<cv::RotatedRect> boxes = OneOcr::BoxesFromProbability(map, {}, 0.5f, 0.5f);
+  const std::vector<cv::RotatedRect> boxes =
+      TesseractEngine::BoxesFromProbability(map, {}, 0.5f, 0.5f);
   ASSERT_EQ(boxes.size(), 1u);
   const cv::RotatedRect &box = boxes[0];
   EXPECT_NEAR(box.center.x, 75, 1);
@@ -53,13 +54,13 @@ TEST(TextDetectorTest, FaintAndThinBlobsAreDropped) {
   cv::Mat map = Map();
   Mark(map, {{80, 50}, {100, 12}, 0}, 0.4f);
   Mark(map, {{200, 150}, {60, 2}, 0}, 0.95f);
-  EXPECT_TRUE(OneOcr::BoxesFromProbability(map, {}, 1, 1).empty());
+  EXPECT_TRUE(TesseractEngine::BoxesFromProbability(map, {}, 1, 1).empty());
 }
 
 // The detector's network lies beside the engine library; scripts/models.sh
 // fetches and converts it.
 const std::filesystem::path kDetectorModel =
-    std::filesystem::path(ONEOCR_LIBRARY).parent_path() / "ch_PP-OCRv4_det_infer.onnx";
+    std::filesystem::path(TESSERACT_ENGINE_LIBRARY).parent_path() / "ch_PP-OCRv4_det_infer.onnx";
 
 // Dark words on a light ground, a few lines of them, filling a picture of the size.
 cv::Mat Words(cv::Size size) {
@@ -81,12 +82,13 @@ TEST(TextDetectorTest, OneDetectorServesEverySize) {
   if (!std::filesystem::exists(kDetectorModel)) {
     GTEST_SKIP() << kDetectorModel << " is missing; scripts/models.sh fetches and converts it";
   }
-  OneOcr::TextDetector kept(kDetectorModel);
+  TesseractEngine::TextDetector kept(kDetectorModel);
   const cv::Size sizes[] = {{300, 120}, {640, 360}, {200, 90}, {720, 300}, {300, 120}, {260, 500}};
   for (const cv::Size &size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
     const cv::Mat picture = Words(size);
-    const std::vector<cv::RotatedRect> alone = OneOcr::TextDetector(kDetectorModel).Detect(picture);
+    const std::vector<cv::RotatedRect> alone =
+        TesseractEngine::TextDetector(kDetectorModel).Detect(picture);
     const std::vector<cv::RotatedRect> found = kept.Detect(picture);
     ASSERT_FALSE(alone.empty());
     ASSERT_EQ(found.size(), alone.size());

@@ -58,7 +58,7 @@ const Engine &TheEngine() {
   static const Engine engine = [] {
     Engine loaded;
     static const std::shared_ptr<Platform::DynamicLibrary> library =
-        Platform::LoadDynamicLibrary(ONEOCR_LIBRARY);
+        Platform::LoadDynamicLibrary(TESSERACT_ENGINE_LIBRARY);
     if (library == nullptr) {
       return loaded;
     }
@@ -203,7 +203,8 @@ Recognition Recognise(TOcrImage image, std::int64_t maxLines = 1000,
 class EngineTest : public testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(TheEngine().Complete()) << "cannot load every entry point of " ONEOCR_LIBRARY;
+    ASSERT_TRUE(TheEngine().Complete())
+        << "cannot load every entry point of " TESSERACT_ENGINE_LIBRARY;
     const std::string missing = MissingModels();
     if (!missing.empty()) {
       GTEST_SKIP() << "Cannot recognise: " << missing;
@@ -532,7 +533,7 @@ TEST_F(EngineTest, StaleAndUnknownHandlesAreRefused) {
 TEST_F(EngineTest, FindsItsModelsBesideItself) {
   namespace fs = std::filesystem;
   const TestFolder folder;
-  const fs::path library = ONEOCR_LIBRARY;
+  const fs::path library = TESSERACT_ENGINE_LIBRARY;
   const fs::path models = ENGINE_MODELS;
   const fs::path modelPlace = models.lexically_relative(library.parent_path());
   for (const char *copy : {"with", "without"}) {
