@@ -62,14 +62,3 @@ ReadingCut CutToRead(const cv::Mat &bgr, const LinePlace &place, bool column);
 cv::Mat InkOnWhite(const cv::Mat &bgr);
 
 } // namespace TesseractEngine
-
-namespace TesseractEngine {
-
-// Paints over the rules of a picture (8-bit, three channels) with the ground
-// beside them: grid lines, dash-dot centre lines, leaders and cell borders that
-// run level or upright, thin and longer than any stroke of screen text (a
-// dash-dot line's gaps are bridged). Where a character's stroke crosses a
-// rule, the stroke stays.
-void EraseRules(cv::Mat &bgr);
-
-} // namespace TesseractEngine

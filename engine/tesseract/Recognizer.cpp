@@ -5,6 +5,7 @@
 #include "LineImage.h"
 #include "LineReader.h"
 #include "LineText.h"
+#include "RuleEraser.h"
 #include "TextDetector.h"
 
 #include <opencv2/core/utility.hpp>

@@ -79,23 +79,4 @@ TEST(LineImageTest, InkComesOutDarkOnWhite) {
   }
 }
 
-// A dash-dot rule crossing a word is painted over, the word's upright strokes
-// that cross it stay, and so does a short level stroke of a character.
-TEST(LineImageTest, RulesArePaintedOver) {
-  cv::Mat picture(60, 200, CV_8UC3, cv::Scalar(255, 255, 255));
-  const cv::Scalar black(0, 0, 0);
-  for (int x = 0; x < 200; x += 22) {
-    cv::line(picture, {x, 30}, {x + 13, 30}, black);
-    cv::line(picture, {x + 17, 30}, {x + 18, 30}, black);
-  }
-  cv::line(picture, {100, 20}, {100, 40}, black); // a stroke across the rule
-  cv::line(picture, {20, 10}, {35, 10}, black);   // a character's level stroke
-  TesseractEngine::EraseRules(picture);
-  EXPECT_EQ(picture.at<cv::Vec3b>(30, 5), cv::Vec3b(255, 255, 255));
-  EXPECT_EQ(picture.at<cv::Vec3b>(30, 150), cv::Vec3b(255, 255, 255));
-  EXPECT_EQ(picture.at<cv::Vec3b>(30, 100), cv::Vec3b(0, 0, 0));
-  EXPECT_EQ(picture.at<cv::Vec3b>(25, 100), cv::Vec3b(0, 0, 0));
-  EXPECT_EQ(picture.at<cv::Vec3b>(10, 25), cv::Vec3b(0, 0, 0));
-}
-
 } // namespace

@@ -11,6 +11,7 @@
 // all, the box given, grown as the detector grows its boxes, stands in. Prints
 // how many lines took each way.
 #include <LineImage.h>
+#include <RuleEraser.h>
 #include <TextDetector.h>
 
 #include <opencv2/imgcodecs.hpp>
