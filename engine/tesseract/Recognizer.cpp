@@ -2,6 +2,7 @@
 
 #include "ColumnLine.h"
 #include "DirectionClassifier.h"
+#include "InkBounds.h"
 #include "LineImage.h"
 #include "LineReader.h"
 #include "LineText.h"
@@ -48,10 +49,6 @@ constexpr float kSureDirection = 0.9f;
 // read as need more.
 constexpr float kMinConfidence = 30;
 constexpr float kMinRuleConfidence = 80;
-// A row of a cut with more ink than this share is a rule crossing the line.
-constexpr float kRuleShare = 0.8f;
-// How far beyond the characters' span, in cut heights, a row's ink is counted.
-constexpr float kRowReach = 0.2f;
 // A steep box less than this much longer than thick may be one upright
 // character (a table cell's "B" or "8" is taller than wide) rather than a
 // turned word; it is read upright too. Turned, such a character reads as two
@@ -198,149 +195,13 @@ void Read(Attempt &attempt, const ModelPlace &place, int worker) {
   }
 }
 
-// The run [first, last] of indices whose values are non-zero, allowing gaps of
-// up to gap, that holds the most of them.
-std::pair<int, int> MainRun(const std::vector<int> &values, int gap) {
-  std::pair<int, int> best{-1, -1};
-  int bestSum = 0;
-  int first = -1;
-  int last = -1;
-  int sum = 0;
-  for (int i = 0; i <= static_cast<int>(values.size()); ++i) {
-    const bool ink = i < static_cast<int>(values.size()) && values[static_cast<std::size_t>(i)] > 0;
-    if (ink) {
-      if (first < 0 || i - last > gap + 1) {
-        first = i;
-        sum = 0;
-      }
-      last = i;
-      sum += values[static_cast<std::size_t>(i)];
-    }
-    if (first >= 0 && (i == static_cast<int>(values.size()) || (!ink && i - last > gap))) {
-      if (sum > bestSum) {
-        bestSum = sum;
-        best = {first, last};
-      }
-      first = -1;
-    }
-  }
-  return best;
-}
-
-// A rule through the middle of a line (a centre line across a label) leaves
-// its rows out of the ink; the line's characters go on across them. Rows of a
-// rule with characters' ink just above and just below count as ink.
-void BridgeRules(std::vector<int> &rows, const std::vector<bool> &ruleRows) {
-  const int count = static_cast<int>(rows.size());
-  const auto inkNear = [&](int from, int step) {
-    for (int y = from; y >= 0 && y < count && std::abs(y - from) < 2; y += step) {
-      if (rows[static_cast<std::size_t>(y)] > 0) {
-        return true;
-      }
-    }
-    return false;
-  };
-  for (int first = 0; first < count;) {
-    if (!ruleRows[static_cast<std::size_t>(first)]) {
-      ++first;
-      continue;
-    }
-    int last = first;
-    while (last + 1 < count && ruleRows[static_cast<std::size_t>(last + 1)]) {
-      ++last;
-    }
-    if (inkNear(first - 1, -1) && inkNear(last + 1, 1)) {
-      std::fill(rows.begin() + first, rows.begin() + last + 1, 1);
-    }
-    first = last + 1;
-  }
-}
-
-// The ink of a line in its cut (read left to right, or a column read top to
-// bottom when transposed) between columns left and right, leaving out rules
-// that cross it.
-cv::Rect2f InkBounds(const cv::Mat &grey, int left, int right) {
-  left = std::clamp(left, 0, grey.cols);
-  right = std::clamp(right, left, grey.cols);
-  if (right - left < 1) {
-    return {0, 0, static_cast<float>(grey.cols), static_cast<float>(grey.rows)};
-  }
-  const cv::Mat ink = grey < 128;
-  std::vector<int> rows(static_cast<std::size_t>(grey.rows));
-  std::vector<bool> ruleRows(static_cast<std::size_t>(grey.rows));
-  // The rows are counted a little beyond the characters' span, which
-  // Tesseract places only roughly: the sides of a circle lie outside it.
-  const int widen = static_cast<int>(kRowReach * static_cast<float>(grey.rows));
-  const int rowLeft = std::max(0, left - widen);
-  const int rowRight = std::min(grey.cols, right + widen);
-  for (int y = 0; y < grey.rows; ++y) {
-    const int count = cv::countNonZero(ink(cv::Rect(rowLeft, y, rowRight - rowLeft, 1)));
-    // A rule crosses the whole cut; the stroke of a character, however long
-    // beside the character's own width, does not.
-    const bool rule = static_cast<float>(cv::countNonZero(ink.row(y))) >
-                      kRuleShare * static_cast<float>(grey.cols);
-    rows[static_cast<std::size_t>(y)] = rule ? 0 : count;
-    ruleRows[static_cast<std::size_t>(y)] = rule;
-  }
-  BridgeRules(rows, ruleRows);
-  const auto [top, bottom] = MainRun(rows, 2);
-  if (top < 0) {
-    return {static_cast<float>(left), 0, static_cast<float>(right - left),
-            static_cast<float>(grey.rows)};
-  }
-  // Across the rows found, the ink's columns within a character's reach of the span.
-  const int reach = (bottom - top + 1) / 2;
-  const int from = std::max(0, left - reach);
-  const int to = std::min(grey.cols, right + reach);
-  std::vector<int> columns(static_cast<std::size_t>(to - from));
-  for (int x = from; x < to; ++x) {
-    const int count = cv::countNonZero(ink(cv::Rect(x, top, 1, bottom - top + 1)));
-    const bool rule =
-        static_cast<float>(count) > kRuleShare * static_cast<float>(bottom - top + 1) &&
-        (x < left || x >= right);
-    columns[static_cast<std::size_t>(x - from)] = rule ? 0 : count;
-  }
-  auto [first, last] = MainRun(columns, 2 * (bottom - top + 1));
-  if (first < 0) {
-    first = left - from;
-    last = right - from - 1;
-  }
-  return {static_cast<float>(from + first), static_cast<float>(top),
-          static_cast<float>(last - first + 1), static_cast<float>(bottom - top + 1)};
-}
-
 TextLine ToLine(const Attempt &attempt) {
   TextLine line;
   line.confidence = attempt.reading.confidence;
-  cv::Rect2f ink;
-  if (attempt.column) {
-    // The vertical model places no characters; the column's ink is all there is.
-    const cv::Mat turned = attempt.grey.t();
-    const cv::Rect2f bounds = InkBounds(turned, 0, turned.cols);
-    ink = {bounds.y, bounds.x, bounds.height, bounds.width};
-  } else {
-    int left = attempt.grey.cols;
-    int right = 0;
-    for (const Glyph &glyph : attempt.reading.glyphs) {
-      left = std::min(left, glyph.box.x);
-      right = std::max(right, glyph.box.x + glyph.box.width);
-    }
-    ink = InkBounds(attempt.grey, left, right);
-  }
-  if (attempt.column) {
-    line.text = JoinColumn(attempt.reading.glyphs);
-  } else {
-    line.text = JoinLine(attempt.reading.glyphs, ink.height);
-  }
-  const cv::Point2f corners[4] = {{ink.x, ink.y},
-                                  {ink.x + ink.width, ink.y},
-                                  {ink.x + ink.width, ink.y + ink.height},
-                                  {ink.x, ink.y + ink.height}};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const cv::Point2f point = attempt.cut.ToPicture(corners[i]);
-    line.corners[2 * i] = point.x;
-    line.corners[2 * i + 1] = point.y;
-  }
+  const cv::Rect2f ink = ReadingInk(attempt.grey, attempt.reading, attempt.column);
+  line.text = attempt.column ? JoinColumn(attempt.reading.glyphs)
+                             : JoinLine(attempt.reading.glyphs, ink.height);
+  line.corners = CornersOnPicture(attempt.cut, ink);
   return line;
 }
 
