@@ -3,6 +3,7 @@
 #include "ColumnLine.h"
 #include "DirectionClassifier.h"
 #include "InkBounds.h"
+#include "LineDetection.h"
 #include "LineImage.h"
 #include "LineReader.h"
 #include "LineText.h"
@@ -35,9 +36,6 @@ constexpr const char *kLatinLanguage = "eng";
 constexpr const char *kDetectorFile = "ch_PP-OCRv4_det_infer.onnx";
 constexpr const char *kClassifierFile = "ch_ppocr_mobile_v2.0_cls_infer.onnx";
 
-// A box at least this much longer than thick is a line or a column; below it,
-// a character or two, read upright.
-constexpr float kLineAspect = 1.5f;
 // Lines steeper than this are turned lines or columns, read three ways.
 constexpr float kSteepest = 60;
 // Tilted lines are checked for being upside down; level ones are not, which
@@ -56,20 +54,12 @@ constexpr float kMinRuleConfidence = 80;
 // upright reading wins ties by this much.
 constexpr float kShortSteep = 2;
 constexpr float kUprightBonus = 5;
-// Two boxes of a character each, within this many degrees of upright, whose
-// middles lie within this share of their width of each other and whose widths
-// differ by less than this, are one column when they overlap.
-constexpr float kUpright = 10;
-constexpr float kStackedMiddles = 0.25f;
-constexpr float kStackedWidths = 0.7f;
 // A box this much taller than wide, though short of a line, may be a column
 // of two characters.
 constexpr float kTallCell = 1.2f;
 // Lines are read on this many threads, each with its own Tesseract instances:
 // one per core of the machines the program runs on.
 constexpr int kReaders = 2;
-// A picture whose mean grey lies below this has a dark ground.
-constexpr double kDarkGround = 100;
 
 struct Networks {
   explicit Networks(const std::filesystem::path &folder)
@@ -212,13 +202,6 @@ bool Keep(const TextLine &line) {
   return !IsRuleLike(line.text) || line.confidence >= kMinRuleConfidence;
 }
 
-// A box less than this much longer than thick holds a character or two.
-bool ShortOfALine(const cv::RotatedRect &box) {
-  const float length = std::max(box.size.width, box.size.height);
-  const float thickness = std::max(1.0f, std::min(box.size.width, box.size.height));
-  return length < kLineAspect * thickness;
-}
-
 // The ways of reading one detected box, cut out; the direction classifier
 // has chosen among the ways round of a tilted or turned line.
 std::vector<Attempt> CutBox(const cv::Mat &bgr, const cv::RotatedRect &box, Networks &networks,
@@ -305,65 +288,6 @@ std::vector<Attempt>::iterator Surest(std::vector<Attempt> &attempts) {
                           [&](const Attempt &a, const Attempt &b) { return score(a) < score(b); });
 }
 
-bool Overlaps(const cv::RotatedRect &a, const cv::RotatedRect &b) {
-  std::vector<cv::Point2f> common;
-  return cv::rotatedRectangleIntersection(a, b, common) != cv::INTERSECT_NONE;
-}
-
-// The detector misses some thin light text on a dark ground that it finds
-// once the picture is shown to it as its ink on white; there it finds other
-// lines less well. A dark picture is looked at both ways, the second look
-// adding only the lines the first did not touch.
-std::vector<cv::RotatedRect> DetectLines(TextDetector &detector, const cv::Mat &bgr) {
-  std::vector<cv::RotatedRect> boxes = detector.Detect(bgr);
-  cv::Mat grey;
-  cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
-  if (cv::mean(grey)[0] >= kDarkGround) {
-    return boxes;
-  }
-  cv::Mat view;
-  cv::cvtColor(InkOnWhite(bgr), view, cv::COLOR_GRAY2BGR);
-  const std::size_t found = boxes.size();
-  for (const cv::RotatedRect &box : detector.Detect(view)) {
-    if (std::none_of(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(found),
-                     [&](const cv::RotatedRect &seen) { return Overlaps(box, seen); })) {
-      boxes.push_back(box);
-    }
-  }
-  return boxes;
-}
-
-// The detector now and then finds the two characters of a short column as
-// two boxes, one over the other and overlapping; a cell of one character
-// stands clear of the cell below. Such a pair becomes one column; false when
-// there is none.
-bool JoinTwoStackedCharacters(std::vector<cv::RotatedRect> &boxes) {
-  const auto character = [](const cv::RotatedRect &box) {
-    const float axis = std::abs(LongAxis(box));
-    return ShortOfALine(box) && (axis < kUpright || axis > 90 - kUpright);
-  };
-  for (cv::RotatedRect &top : boxes) {
-    for (auto below = boxes.begin(); below != boxes.end(); ++below) {
-      if (&*below == &top || !character(top) || !character(*below)) {
-        continue;
-      }
-      const cv::Rect2f upper = top.boundingRect2f();
-      const cv::Rect2f lower = below->boundingRect2f();
-      const float width = std::max(upper.width, lower.width);
-      const float middles = std::abs((upper.x + upper.width / 2) - (lower.x + lower.width / 2));
-      if (upper.y < lower.y && lower.y < upper.y + upper.height &&
-          upper.y + upper.height < lower.y + lower.height && middles < kStackedMiddles * width &&
-          std::min(upper.width, lower.width) > kStackedWidths * width) {
-        const cv::Rect2f both = upper | lower;
-        top = cv::RotatedRect({both.x + both.width / 2, both.y + both.height / 2}, both.size(), 0);
-        boxes.erase(below);
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 } // namespace
 
 void LoadModels(const ModelPlace &place) {
@@ -388,9 +312,8 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
                      static_cast<std::size_t>(picture.step));
   cv::Mat bgr;
   cv::cvtColor(bgrx, bgr, cv::COLOR_BGRA2BGR);
-  std::vector<cv::RotatedRect> boxes = DetectLines(networks.detector, bgr);
-  while (JoinTwoStackedCharacters(boxes)) {
-  }
+  const std::vector<cv::RotatedRect> boxes =
+      DetectLines([&](const cv::Mat &view) { return networks.detector.Detect(view); }, bgr);
   // Rules help the detector keep cells and labels apart, but only hinder reading.
   EraseRules(bgr);
   // The boxes are cut and read on every core, each reader taking the next box
