@@ -1,5 +1,7 @@
 #include "InkBounds.h"
 
+#include "EngineTuning.h"
+
 #include <opencv2/core.hpp>
 
 #include <algorithm>
@@ -7,14 +9,6 @@
 #include <cstddef>
 
 namespace TesseractEngine {
-namespace {
-
-// A row of a cut with more ink than this share is a rule crossing the line.
-constexpr float kRuleShare = 0.8f;
-// How far beyond the characters' span, in cut heights, a row's ink is counted.
-constexpr float kRowReach = 0.2f;
-
-} // namespace
 
 std::pair<int, int> MainRun(const std::vector<int> &values, int gap) {
   std::pair<int, int> best{-1, -1};
@@ -46,7 +40,7 @@ std::pair<int, int> MainRun(const std::vector<int> &values, int gap) {
 void BridgeRules(std::vector<int> &rows, const std::vector<bool> &ruleRows) {
   const int count = static_cast<int>(rows.size());
   const auto inkNear = [&](int from, int step) {
-    for (int y = from; y >= 0 && y < count && std::abs(y - from) < 2; y += step) {
+    for (int y = from; y >= 0 && y < count && std::abs(y - from) < kBridgeReach; y += step) {
       if (rows[static_cast<std::size_t>(y)] > 0) {
         return true;
       }
@@ -75,7 +69,7 @@ cv::Rect2f InkBounds(const cv::Mat &grey, int left, int right) {
   if (right - left < 1) {
     return {0, 0, static_cast<float>(grey.cols), static_cast<float>(grey.rows)};
   }
-  const cv::Mat ink = grey < 128;
+  const cv::Mat ink = grey < kInkThreshold;
   std::vector<int> rows(static_cast<std::size_t>(grey.rows));
   std::vector<bool> ruleRows(static_cast<std::size_t>(grey.rows));
   // The rows are counted a little beyond the characters' span, which
@@ -93,30 +87,30 @@ cv::Rect2f InkBounds(const cv::Mat &grey, int left, int right) {
     ruleRows[static_cast<std::size_t>(y)] = rule;
   }
   BridgeRules(rows, ruleRows);
-  const auto [top, bottom] = MainRun(rows, 2);
+  const auto [top, bottom] = MainRun(rows, kRowGap);
   if (top < 0) {
     return {static_cast<float>(left), 0, static_cast<float>(right - left),
             static_cast<float>(grey.rows)};
   }
   // Across the rows found, the ink's columns within a character's reach of the span.
-  const int reach = (bottom - top + 1) / 2;
+  const int height = bottom - top + 1;
+  const int reach = static_cast<int>(kColumnReach * static_cast<float>(height));
   const int from = std::max(0, left - reach);
   const int to = std::min(grey.cols, right + reach);
   std::vector<int> columns(static_cast<std::size_t>(to - from));
   for (int x = from; x < to; ++x) {
-    const int count = cv::countNonZero(ink(cv::Rect(x, top, 1, bottom - top + 1)));
-    const bool rule =
-        static_cast<float>(count) > kRuleShare * static_cast<float>(bottom - top + 1) &&
-        (x < left || x >= right);
+    const int count = cv::countNonZero(ink(cv::Rect(x, top, 1, height)));
+    const bool rule = static_cast<float>(count) > kRuleShare * static_cast<float>(height) &&
+                      (x < left || x >= right);
     columns[static_cast<std::size_t>(x - from)] = rule ? 0 : count;
   }
-  auto [first, last] = MainRun(columns, 2 * (bottom - top + 1));
+  auto [first, last] = MainRun(columns, kColumnGap * height);
   if (first < 0) {
     first = left - from;
     last = right - from - 1;
   }
   return {static_cast<float>(from + first), static_cast<float>(top),
-          static_cast<float>(last - first + 1), static_cast<float>(bottom - top + 1)};
+          static_cast<float>(last - first + 1), static_cast<float>(height)};
 }
 
 cv::Rect2f ReadingInk(const cv::Mat &grey, const Reading &reading, bool column) {

@@ -1,5 +1,6 @@
 #include "LineDetection.h"
 
+#include "EngineTuning.h"
 #include "LineImage.h"
 
 #include <opencv2/imgproc.hpp>
@@ -9,17 +10,6 @@
 
 namespace TesseractEngine {
 namespace {
-
-// A box less than this much longer than thick is a character or two.
-constexpr float kLineAspect = 1.5f;
-// Two boxes of a character each, within this many degrees of upright, whose
-// middles lie within this share of their width of each other and whose widths
-// differ by less than this, are one column when they overlap.
-constexpr float kUpright = 10;
-constexpr float kStackedMiddles = 0.25f;
-constexpr float kStackedWidths = 0.7f;
-// A picture whose mean grey lies below this has a dark ground.
-constexpr double kDarkGround = 100;
 
 bool Overlaps(const cv::RotatedRect &a, const cv::RotatedRect &b) {
   std::vector<cv::Point2f> common;
@@ -63,7 +53,7 @@ bool ShortOfALine(const cv::RotatedRect &box) {
 bool JoinTwoStackedCharacters(std::vector<cv::RotatedRect> &boxes) {
   const auto character = [](const cv::RotatedRect &box) {
     const float axis = std::abs(LongAxis(box));
-    return ShortOfALine(box) && (axis < kUpright || axis > 90 - kUpright);
+    return ShortOfALine(box) && (axis < kStackedUpright || axis > 90 - kStackedUpright);
   };
   for (cv::RotatedRect &top : boxes) {
     for (auto below = boxes.begin(); below != boxes.end(); ++below) {

@@ -1,5 +1,7 @@
 #include "LineImage.h"
 
+#include "EngineTuning.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -69,8 +71,8 @@ LineImage CutLine(const cv::Mat &bgr, const LinePlace &place, float scale, float
 
 ReadingCut CutToRead(const cv::Mat &bgr, const LinePlace &place, bool column) {
   const float size = column ? place.length : place.thickness;
-  const float scale = std::clamp(kCutThickness / std::max(size, 1.0f), 0.5f, 4.0f);
-  const float margin = std::max(2.0f, 0.1f * size);
+  const float scale = std::clamp(kCutThickness / std::max(size, 1.0f), kCutScaleMin, kCutScaleMax);
+  const float margin = std::max(kCutMinMargin, kCutMargin * size);
   ReadingCut reading;
   reading.cut = CutLine(bgr, place, scale, margin);
   reading.grey = InkOnWhite(reading.cut.bgr);
@@ -112,9 +114,10 @@ cv::Mat InkOnWhite(const cv::Mat &bgr) {
     }
   }
   std::vector<float> values(distance.begin<float>(), distance.end<float>());
-  const auto at = values.begin() + static_cast<std::ptrdiff_t>(values.size() * 99 / 100);
+  const auto at =
+      values.begin() + static_cast<std::ptrdiff_t>(values.size() * kInkPercentile / 100);
   std::nth_element(values.begin(), at, values.end());
-  const float strongest = std::max(*at, 24.0f); // a ground without ink stays white
+  const float strongest = std::max(*at, kLeastInk);
   cv::Mat grey;
   distance.convertTo(grey, CV_8U, -255.0 / strongest, 255);
   return grey;

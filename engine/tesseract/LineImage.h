@@ -42,12 +42,8 @@ struct LineImage {
 // on every side; beyond the picture its edge is repeated.
 LineImage CutLine(const cv::Mat &bgr, const LinePlace &place, float scale, float margin);
 
-// A line's box, margin included, is cut to this thickness: text 32 to 48
-// pixels high, which Tesseract reads best.
-constexpr float kCutThickness = 56;
-
-// A line as the reader is given it: cut at the scale that brings its
-// characters to the height above (a column's character size is its width,
+// A line as the reader is given it: cut at the scale that brings its box to
+// kCutThickness (a column's character size is its width,
 // which runs along the cut), and its ink on white.
 struct ReadingCut {
   LineImage cut;

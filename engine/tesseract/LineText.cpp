@@ -1,5 +1,7 @@
 #include "LineText.h"
 
+#include "EngineTuning.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -74,7 +76,7 @@ void DropEchoes(std::vector<Glyph> &glyphs, float size) {
     const char32_t next = FirstCode(glyphs[i].text);
     const bool kana = IsKatakana(previous) || (previous >= 0x3041 && previous <= 0x3096);
     if (kana && KanaBase(previous) == KanaBase(next) &&
-        static_cast<float>(glyphs[i].box.x - glyphs[i - 1].box.x) < 0.75f * size) {
+        static_cast<float>(glyphs[i].box.x - glyphs[i - 1].box.x) < kEchoDistance * size) {
       const std::size_t weaker = glyphs[i].confidence > glyphs[i - 1].confidence ? i - 1 : i;
       glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(weaker));
       continue;

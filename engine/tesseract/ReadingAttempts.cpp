@@ -1,6 +1,7 @@
 #include "ReadingAttempts.h"
 
 #include "ColumnLine.h"
+#include "EngineTuning.h"
 #include "InkBounds.h"
 #include "LineDetection.h"
 #include "LineText.h"
@@ -20,28 +21,6 @@ constexpr const char *kColumnLanguage = "jpn_vert";
 // Latin in screen fonts (slashed zeros, bitmap letters) is read better by the
 // Latin model: "SS400" rather than "S540", "Cancel" rather than "Cancesl".
 constexpr const char *kLatinLanguage = "eng";
-
-// Lines steeper than this are turned lines or columns, read three ways.
-constexpr float kSteepest = 60;
-// Tilted lines are checked for being upside down; level ones are not, which
-// saves the classifier's time on most lines of a snip.
-constexpr float kTilted = 5;
-// The classifier decides alone when it is this sure; otherwise both ways are read.
-constexpr float kSureDirection = 0.9f;
-// Readings less sure than this are noise; marks that rules and leaders are
-// read as need more.
-constexpr float kMinConfidence = 30;
-constexpr float kMinRuleConfidence = 80;
-// A steep box less than this much longer than thick may be one upright
-// character (a table cell's "B" or "8" is taller than wide) rather than a
-// turned word; it is read upright too. Turned, such a character reads as two
-// marks at most ("co" for an 8), so unless a turned reading finds more, the
-// upright reading wins ties by this much.
-constexpr float kShortSteep = 2;
-constexpr float kUprightBonus = 5;
-// A box this much taller than wide, though short of a line, may be a column
-// of two characters.
-constexpr float kTallCell = 1.2f;
 
 Attempt Cut(const cv::Mat &bgr, const LinePlace &place, bool column) {
   Attempt attempt;
@@ -117,6 +96,8 @@ std::vector<Attempt> CutBox(const cv::Mat &bgr, const cv::RotatedRect &box,
       attempts.back().laidOut = true;
     }
   } else {
+    // A steep box hardly longer than thick may be one upright character (a
+    // table cell's "B" or "8" is taller than wide) rather than a turned word.
     if (std::abs(axis) > kSteepest && length < kShortSteep * thickness) {
       readUpright();
       attempts.back().uprightCell = true;
@@ -175,7 +156,8 @@ void Read(Attempt &attempt, const ModelPlace &place, int worker) {
 bool IsMostlyLatin(const Reading &reading) {
   const auto latin = std::count_if(reading.glyphs.begin(), reading.glyphs.end(),
                                    [](const Glyph &glyph) { return IsLatin(glyph.text); });
-  return !reading.Empty() && 5 * latin >= 4 * static_cast<std::ptrdiff_t>(reading.glyphs.size());
+  return !reading.Empty() &&
+         kLatinShareOf * latin >= kLatinShare * static_cast<std::ptrdiff_t>(reading.glyphs.size());
 }
 
 bool LatinWins(const Reading &latin, const Reading &line) {
@@ -200,7 +182,7 @@ std::vector<Attempt>::iterator Surest(std::vector<Attempt> &attempts) {
   }
   // The characters of a short column laid side by side outnumber the one
   // character an upright reading makes of them.
-  const bool cell = turnedGlyphs <= 2 && laidOutGlyphs <= uprightGlyphs;
+  const bool cell = turnedGlyphs <= kTurnedCharacterMarks && laidOutGlyphs <= uprightGlyphs;
   const auto score = [&](const Attempt &attempt) {
     return attempt.reading.confidence + (attempt.uprightCell && cell ? kUprightBonus : 0.0f);
   };

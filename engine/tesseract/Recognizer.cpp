@@ -1,6 +1,7 @@
 #include "Recognizer.h"
 
 #include "DirectionClassifier.h"
+#include "EngineTuning.h"
 #include "LineDetection.h"
 #include "LineReader.h"
 #include "ReadingAttempts.h"
@@ -25,10 +26,7 @@ namespace {
 constexpr const char *kDetectorFile = "ch_PP-OCRv4_det_infer.onnx";
 constexpr const char *kClassifierFile = "ch_ppocr_mobile_v2.0_cls_infer.onnx";
 
-// Lines are read on this many threads, each with its own Tesseract instances:
-// one per core of the machines the program runs on.
-constexpr int kReaders = 2;
-
+// Lines are read on this many threads, each with its own Tesseract instances.
 int ReaderCount() {
   return kReaders;
 }

@@ -1,5 +1,7 @@
 #include "RuleEraser.h"
 
+#include "EngineTuning.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -8,32 +10,19 @@
 namespace TesseractEngine {
 namespace {
 
-// A pixel is on a thin line when it differs this much (largest channel
-// difference) from the pixels a little way off on both sides, which match.
-constexpr int kLineContrast = 40;
-// Level rules are longer than this, in picture pixels: screen text is 10 to
-// 20 pixels high, and the level strokes of a row of kanji, bridged, seldom
-// run this far.
-constexpr int kRuleLength = 60;
-// Only rules this long are followed through text: grid, centre and leader
-// lines run on past it, strokes of text do not.
-constexpr int kFollowedRule = 100;
-// Gaps of dash-dot lines bridged, in picture pixels.
-constexpr int kRuleGap = 4;
-
+// The largest difference of a channel: a pixel is on a thin line when it
+// differs by kLineContrast from the pixels a little way off on both sides,
+// which match.
 int Difference(const cv::Vec3b &a, const cv::Vec3b &b) {
   return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
 }
-
-// Strokes crossing a rule are this wide at most, in picture pixels.
-constexpr int kCrossing = 6;
 
 // Follows a rule found at (from, y) in direction step (1 right, -1 left)
 // through text: where the rule's colour goes on with the ground on either
 // side of it, it is painted over; where a stroke runs across it, it stays.
 void FollowRule(const cv::Mat &original, cv::Mat &bgr, int y, int from, int step,
                 const cv::Vec3b &ground) {
-  if (y < 2 || y + 2 >= bgr.rows) {
+  if (y < kLineSideNear || y + kLineSideNear >= bgr.rows) {
     return;
   }
   const cv::Vec3b rule = original.at<cv::Vec3b>(y, from);
@@ -44,11 +33,12 @@ void FollowRule(const cv::Mat &original, cv::Mat &bgr, int y, int from, int step
       continue;
     }
     missed = 0;
-    const bool groundAbove = Difference(original.at<cv::Vec3b>(y - 2, x), ground) < kLineContrast;
-    const bool groundBelow = Difference(original.at<cv::Vec3b>(y + 2, x), ground) < kLineContrast;
+    const cv::Vec3b above = original.at<cv::Vec3b>(y - kLineSideNear, x);
+    const cv::Vec3b below = original.at<cv::Vec3b>(y + kLineSideNear, x);
+    const bool groundAbove = Difference(above, ground) < kLineContrast;
+    const bool groundBelow = Difference(below, ground) < kLineContrast;
     if (groundAbove || groundBelow) {
-      bgr.at<cv::Vec3b>(y, x) =
-          groundAbove ? original.at<cv::Vec3b>(y - 2, x) : original.at<cv::Vec3b>(y + 2, x);
+      bgr.at<cv::Vec3b>(y, x) = groundAbove ? above : below;
     }
   }
 }
@@ -62,14 +52,14 @@ void EraseLevelRules(cv::Mat &bgr, int length, bool follow) {
   for (int y = 0; y < bgr.rows; ++y) {
     for (int x = 0; x < bgr.cols; ++x) {
       const cv::Vec3b pixel = bgr.at<cv::Vec3b>(y, x);
-      for (const int off : {2, 3}) {
+      for (const int off : {kLineSideNear, kLineSideFar}) {
         if (y - off < 0 || y + off >= bgr.rows) {
           continue;
         }
         const cv::Vec3b above = bgr.at<cv::Vec3b>(y - off, x);
         const cv::Vec3b below = bgr.at<cv::Vec3b>(y + off, x);
         if (Difference(pixel, above) > kLineContrast && Difference(pixel, below) > kLineContrast &&
-            Difference(above, below) < kLineContrast / 2) {
+            Difference(above, below) < kSidesMatch) {
           lineLike.at<uchar>(y, x) = 255;
           ground.at<cv::Vec3b>(y, x) = above;
           break;
@@ -120,7 +110,7 @@ void EraseRules(cv::Mat &bgr) {
   // upright rules must be longer, and are not followed through text.
   cv::Mat turned;
   cv::transpose(bgr, turned);
-  EraseLevelRules(turned, 2 * kRuleLength, false);
+  EraseLevelRules(turned, kUprightRuleLength, false);
   cv::transpose(turned, bgr);
 }
 

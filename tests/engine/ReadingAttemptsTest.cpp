@@ -2,6 +2,8 @@
 // direction classifier is stood in for by a fixed answer; no model is read.
 #include "ReadingAttempts.h"
 
+#include "EngineTuning.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,15 @@ namespace {
 
 using TesseractEngine::Attempt;
 using TesseractEngine::Glyph;
+using TesseractEngine::kMinConfidence;
+using TesseractEngine::kMinRuleConfidence;
+using TesseractEngine::kUprightBonus;
 using TesseractEngine::Reading;
+
+// An upright cell's reading just short of the turned reading's 90, which it
+// beats with its tie bonus; and one too far short.
+constexpr float kCellWithinBonus = 90 - kUprightBonus + 1;
+constexpr float kCellBeyondBonus = 90 - kUprightBonus - 1;
 
 enum class Way { Line, Cell, Column, LaidOut };
 
@@ -143,21 +153,25 @@ TEST_P(SurestTest, ChoosesTheSurestReading) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SurestTest,
-    testing::Values(
-        SurestCase{"Surer", {Tried(Way::Line, 3, 80), Tried(Way::Line, 3, 90)}, 1},
-        SurestCase{"FirstOfEqual", {Tried(Way::Line, 3, 90), Tried(Way::Line, 3, 90)}, 0},
-        // Turned, a cell's one character reads as two marks at most: the
-        // upright reading wins ties.
-        SurestCase{"CellWinsATie",
-                   {Tried(Way::Cell, 1, 86), Tried(Way::Line, 2, 90), Tried(Way::Column, 0, 0),
-                    Tried(Way::LaidOut, 1, 60)},
-                   0},
-        SurestCase{
-            "CellLosesToMoreCharacters", {Tried(Way::Cell, 1, 86), Tried(Way::Line, 3, 90)}, 1},
-        SurestCase{"CellLosesToAColumnLaidOut",
-                   {Tried(Way::Cell, 1, 86), Tried(Way::Line, 2, 90), Tried(Way::LaidOut, 2, 88)},
-                   1},
-        SurestCase{"CellFarLessSure", {Tried(Way::Cell, 1, 80), Tried(Way::Line, 2, 90)}, 1}));
+    testing::Values(SurestCase{"Surer", {Tried(Way::Line, 3, 80), Tried(Way::Line, 3, 90)}, 1},
+                    SurestCase{
+                        "FirstOfEqual", {Tried(Way::Line, 3, 90), Tried(Way::Line, 3, 90)}, 0},
+                    // Turned, a cell's one character reads as two marks at most: the
+                    // upright reading wins ties.
+                    SurestCase{"CellWinsATie",
+                               {Tried(Way::Cell, 1, kCellWithinBonus), Tried(Way::Line, 2, 90),
+                                Tried(Way::Column, 0, 0), Tried(Way::LaidOut, 1, 60)},
+                               0},
+                    SurestCase{"CellLosesToMoreCharacters",
+                               {Tried(Way::Cell, 1, kCellWithinBonus), Tried(Way::Line, 3, 90)},
+                               1},
+                    SurestCase{"CellLosesToAColumnLaidOut",
+                               {Tried(Way::Cell, 1, kCellWithinBonus), Tried(Way::Line, 2, 90),
+                                Tried(Way::LaidOut, 2, 88)},
+                               1},
+                    SurestCase{"CellFarLessSure",
+                               {Tried(Way::Cell, 1, kCellBeyondBonus), Tried(Way::Line, 2, 90)},
+                               1}));
 
 TEST(SurestTest, NothingToChooseFrom) {
   std::vector<Attempt> none;
@@ -171,9 +185,13 @@ struct KeepCase {
 };
 
 TEST(KeepTest, SureEnoughAndSurerForRuleMarks) {
-  const KeepCase cases[] = {{"配管", 29, false}, {"配管", 30, true}, {"", 95, false},
-                            {"---", 79, false},  {"---", 80, true},  {"ー|", 79, false},
-                            {"ー1", 31, true}};
+  const KeepCase cases[] = {{"配管", kMinConfidence - 1, false},
+                            {"配管", kMinConfidence, true},
+                            {"", 95, false},
+                            {"---", kMinRuleConfidence - 1, false},
+                            {"---", kMinRuleConfidence, true},
+                            {"ー|", kMinRuleConfidence - 1, false},
+                            {"ー1", kMinConfidence, true}};
   for (const KeepCase &c : cases) {
     TesseractEngine::TextLine line;
     line.text = c.text;
