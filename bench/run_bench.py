@@ -75,6 +75,19 @@ MIN_IOU = 0.25
 MAX_ANGLE = 10.0
 
 
+def column_aspect():
+    """The drawing export's column rule, read from where the program defines it."""
+    header = os.path.join(HERE, "..", "run", "DrawingExport.h")
+    with open(header, encoding="utf-8") as source:
+        match = re.search(r"constexpr double ColumnAspect = ([0-9.]+);", source.read())
+    if not match:
+        sys.exit(f"No ColumnAspect in {header}")
+    return float(match.group(1))
+
+
+COLUMN_ASPECT = column_aspect()
+
+
 def normalise(text):
     return " ".join(text.split())
 
@@ -112,7 +125,7 @@ def direction(quad, text):
     x1, y1, x2, y2, x3, y3, x4, y4 = quad
     top = math.hypot(x2 - x1, y2 - y1)
     left = math.hypot(x4 - x1, y4 - y1)
-    if len(text.encode("utf-16-le")) // 2 > 1 and left >= 1.4 * top:
+    if len(text.encode("utf-16-le")) // 2 > 1 and left >= COLUMN_ASPECT * top:
         start, end = ((x1 + x2) / 2, (y1 + y2) / 2), ((x4 + x3) / 2, (y4 + y3) / 2)
     else:
         start, end = ((x1 + x4) / 2, (y1 + y4) / 2), ((x2 + x3) / 2, (y2 + y3) / 2)

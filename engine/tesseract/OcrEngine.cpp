@@ -37,7 +37,6 @@ enum Code : std::int64_t {
 
 // The largest picture taken: an 8K screen, with room to spare.
 constexpr std::int64_t kMaxPixels = 64LL * 1024 * 1024;
-constexpr std::int64_t kDefaultMaxLineCount = 1000;
 
 enum class Kind { InitOptions, Pipeline, ProcessOptions, Result, Line };
 
@@ -53,7 +52,7 @@ struct Pipeline {
 
 struct ProcessOptions {
   static constexpr Kind kKind = Kind::ProcessOptions;
-  std::int64_t maxLineCount = kDefaultMaxLineCount;
+  std::int64_t maxLineCount = MaxRecognitionLineCount;
 };
 
 struct Line {

@@ -1,5 +1,6 @@
 // The engine library as the binding meets it: loaded at run time, reached only
 // through its exported entry points.
+#include "DrawingExport.h"
 #include "Picture.h"
 #include "PictureFile.h"
 #include "Platform.h"
@@ -168,7 +169,7 @@ struct Recognition {
   std::vector<FoundLine> lines;
 };
 
-Recognition Recognise(TOcrImage image, std::int64_t maxLines = 1000,
+Recognition Recognise(TOcrImage image, std::int64_t maxLines = MaxRecognitionLineCount,
                       const char *model = "oneocr.onemodel", bool delayLoad = false) {
   const Engine &engine = TheEngine();
   Recognition run;
@@ -246,13 +247,12 @@ std::array<float, 8> Corners(const TOcrLineBox &box) {
 }
 
 // Degrees counterclockwise, y up, as the drawing export turns a line's text: from
-// the middle of the left edge to that of the right edge, or, for a box at least
-// 1.4 times as tall as wide holding more than one character, from the middle of
-// the top edge to that of the bottom edge.
+// the middle of the left edge to that of the right edge, or, for a column, from
+// the middle of the top edge to that of the bottom edge.
 double ExportDirection(const std::array<float, 8> &c, std::size_t length) {
   const double top = std::hypot(c[2] - c[0], c[3] - c[1]);
   const double left = std::hypot(c[6] - c[0], c[7] - c[1]);
-  const bool column = length > 1 && left >= 1.4 * top;
+  const bool column = length > 1 && left >= ColumnAspect * top;
   const double fromX = column ? (c[0] + c[2]) / 2 : (c[0] + c[6]) / 2;
   const double fromY = column ? (c[1] + c[3]) / 2 : (c[1] + c[7]) / 2;
   const double toX = column ? (c[6] + c[4]) / 2 : (c[2] + c[4]) / 2;
@@ -496,8 +496,8 @@ TEST_F(EngineTest, ModelFolderWithoutModelsFailsThePipeline) {
   EXPECT_EQ(pipeline, 0);
 
   EnginePicture picture = Fixture("light");
-  EXPECT_NE(Recognise(picture.Image(), 1000, folder.c_str(), false).code, 0);
-  EXPECT_NE(Recognise(picture.Image(), 1000, folder.c_str(), true).code, 0);
+  EXPECT_NE(Recognise(picture.Image(), MaxRecognitionLineCount, folder.c_str(), false).code, 0);
+  EXPECT_NE(Recognise(picture.Image(), MaxRecognitionLineCount, folder.c_str(), true).code, 0);
 }
 
 TEST_F(EngineTest, StaleAndUnknownHandlesAreRefused) {
