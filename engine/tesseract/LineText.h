@@ -28,7 +28,4 @@ bool IsRuleLike(const std::string &text);
 // The full-width forms of ASCII's letters, digits and signs (Ａ, ３, ．).
 bool IsFullWidthForm(char32_t code);
 
-std::u32string ToUtf32(const std::string &text);
-std::string ToUtf8(const std::u32string &text);
-
 } // namespace TesseractEngine

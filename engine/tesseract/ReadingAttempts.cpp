@@ -6,6 +6,7 @@
 #include "LineDetection.h"
 #include "LineText.h"
 #include "ModelError.h"
+#include "Utf.h"
 
 #include <tesseract/baseapi.h>
 

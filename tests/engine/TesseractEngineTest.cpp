@@ -6,6 +6,7 @@
 #include "Platform.h"
 #include "TestFiles.h"
 #include "ThreadCount.h"
+#include "Utf.h"
 
 #include <OcrEngineApi.h>
 
@@ -125,21 +126,6 @@ struct EnginePicture {
   }
 };
 
-std::u32string Utf32(const std::string &text) {
-  std::u32string codes;
-  for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t code = lead & (extra == 0 ? 0x7Fu : 0x3Fu >> extra);
-    for (int i = 1; i <= extra && at + i < text.size(); ++i) {
-      code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
-    }
-    codes.push_back(code);
-    at += static_cast<std::size_t>(extra) + 1;
-  }
-  return codes;
-}
-
 std::size_t EditDistance(const std::u32string &a, const std::u32string &b) {
   std::vector<std::size_t> previous(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) {
@@ -236,7 +222,7 @@ std::vector<TrueQuad> ReadQuads(const std::string &path) {
     for (float &value : line.corners) {
       numbers >> value;
     }
-    line.text = Utf32(row.substr(tab + 1));
+    line.text = ToUtf32(row.substr(tab + 1));
     lines.push_back(line);
   }
   return lines;
@@ -322,7 +308,7 @@ TEST_P(KindTest, ReadsEachLineInItsDirection) {
     SCOPED_TRACE("true line " + std::to_string(&want - truth.data() + 1));
     ASSERT_NE(best, nullptr);
     EXPECT_GE(bestOverlap, 0.5) << best->text;
-    const std::u32string text = Utf32(best->text);
+    const std::u32string text = ToUtf32(best->text);
     const std::size_t distance = EditDistance(text, want.text);
     edits += distance;
     characters += want.text.size();
@@ -359,7 +345,7 @@ TEST_F(EngineTest, FindsAFaintLabelOnADarkGround) {
     return Overlap(Corners(line.box), label) >= 0.25;
   });
   ASSERT_NE(found, run.lines.end()) << run.lines.size() << " lines found";
-  std::u32string letters = Utf32(found->text);
+  std::u32string letters = ToUtf32(found->text);
   for (char32_t &code : letters) {
     if (code >= 0xFF01 && code <= 0xFF5E) {
       code -= 0xFEE0;
@@ -389,7 +375,7 @@ TEST_F(EngineTest, ReadsTheCharactersOfDrawingsAsDrawn) {
   for (const TrueQuad &want : truth) {
     const FoundLine *found = LineOver(run, want);
     ASSERT_NE(found, nullptr) << run.lines.size() << " lines found";
-    EXPECT_LE(EditDistance(Utf32(found->text), want.text), want.text.size() / 3) << found->text;
+    EXPECT_LE(EditDistance(ToUtf32(found->text), want.text), want.text.size() / 3) << found->text;
   }
 }
 
@@ -405,7 +391,7 @@ TEST_F(EngineTest, KeepsTheSignsOfMostlyLatinLines) {
   for (const TrueQuad &want : truth) {
     const FoundLine *found = LineOver(run, want);
     ASSERT_NE(found, nullptr) << run.lines.size() << " lines found";
-    EXPECT_EQ(Utf32(found->text), want.text) << found->text;
+    EXPECT_EQ(ToUtf32(found->text), want.text) << found->text;
   }
 }
 
