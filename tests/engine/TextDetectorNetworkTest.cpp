@@ -11,10 +11,10 @@
 
 namespace {
 
-// The detector's network lies beside the engine library; scripts/models.sh
-// fetches and converts it.
+// The detector's network lies with the engine's models (beside the library, or
+// in the models folder beside it); scripts/models.sh fetches and converts it.
 const std::filesystem::path kDetectorModel =
-    std::filesystem::path(TESSERACT_ENGINE_LIBRARY).parent_path() / "ch_PP-OCRv4_det_infer.onnx";
+    std::filesystem::path(ENGINE_MODELS) / "ch_PP-OCRv4_det_infer.onnx";
 
 // Dark words on a light ground, a few lines of them, filling a picture of the size.
 cv::Mat Words(cv::Size size) {
