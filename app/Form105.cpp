@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::u16string_view DefaultFactor = u"0.8";
 
 } // namespace
 
@@ -383,8 +382,11 @@ void TForm105::FormCreate() {
 
   PlaceWindow();
   const IniFile settings(environment_.settingsFile);
-  view_.SetText(Control::Edit3, settings.ReadString(u"Text", u"HScale", DefaultFactor));
-  view_.SetText(Control::Edit4, settings.ReadString(u"Text", u"WScale", DefaultFactor));
+  // Without settings, the factors are those of the design.
+  view_.SetText(Control::Edit3,
+                settings.ReadString(u"Text", u"HScale", DesignOf(Control::Edit3).text));
+  view_.SetText(Control::Edit4,
+                settings.ReadString(u"Text", u"WScale", DesignOf(Control::Edit4).text));
 
   std::error_code ignored;
   if (std::filesystem::exists(environment_.readMeFile, ignored))

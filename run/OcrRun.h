@@ -38,8 +38,12 @@ struct OcrRunResult {
   std::int32_t height = 0;
 };
 
+// The height factor the window and pelorix-cli start with: the DXF text is
+// this share of its box's height. Written with a full stop.
+inline constexpr std::u16string_view DefaultHeightFactor = u"0.8";
+
 // The height factor as the user wrote it, with the regional decimal
-// separator; 0.8 when the text is not a number.
+// separator; DefaultHeightFactor when the text is not a number.
 double ParseHeightFactor(std::u16string_view text);
 
 // The status text for the lines that CAD cannot show: "...行= 3, 7", or

@@ -92,14 +92,14 @@ done
 echo "Pelorix.exe end to end under Wine"
 ctest --test-dir "$build" --output-on-failure -L e2e || failed+=("end-to-end test")
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(scripts/project-version.sh "$build")
 zip="dist/Pelorix-$version-win64.zip"
 { scripts/package-windows.sh "$build" && tests/windows/check_package.sh "$zip"; } ||
   failed+=("package")
 
 echo "The zip unzipped into an empty folder: reading with the bundled engine under Wine"
 python3 tests/windows/bundled_e2e.py --zip "$zip" --probe "$build/bin/window_text.exe" \
-  --work "$build/bundled-e2e" || failed+=("bundled engine end to end")
+  --work "$build/bundled-e2e" --version "$version" || failed+=("bundled engine end to end")
 
 echo "Windows tests under Wine: $(($(date +%s) - started)) s"
 if ((${#failed[@]} > 0)); then

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 // The folder of the library (or program) that holds this code.
 std::filesystem::path EngineFolder();
@@ -21,4 +21,4 @@ std::string DefaultDataFolder();
 // Our line model's folder, as Tesseract takes a folder name: beside the networks.
 std::string LineModelFolder();
 
-} // namespace OneOcr
+} // namespace TesseractEngine

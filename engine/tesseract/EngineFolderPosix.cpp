@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 std::filesystem::path EngineFolder() {
   Dl_info info{};
@@ -31,4 +31,4 @@ std::string LineModelFolder() {
   return NetworkFolder().string();
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

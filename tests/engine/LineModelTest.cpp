@@ -31,7 +31,8 @@ TEST(LineModelTest, OursWhereItLiesTesseractsOtherwise) {
       {x, d, d, "Japanese"},     {"/no/such/folder", "", "", "Japanese"},
   };
   for (const auto &c : cases) {
-    const OneOcr::LineModel chosen = OneOcr::ChooseLineModel(c.ownFolder, c.dataFolder);
+    const TesseractEngine::LineModel chosen =
+        TesseractEngine::ChooseLineModel(c.ownFolder, c.dataFolder);
     EXPECT_EQ(chosen.folder, c.folder) << c.ownFolder << " | " << c.dataFolder;
     EXPECT_EQ(chosen.language, c.language) << c.ownFolder << " | " << c.dataFolder;
   }

@@ -23,7 +23,7 @@ The program and the engine are copied into a temporary folder and run from
 there, so that the runs write nothing beside the build. The screenshots are
 kept in the folder PELORIX_E2E_SCREENSHOTS names, when it is set.
 
-Usage: e2e_xvfb.py PELORIX LIBONEOCR DRAG_SOURCE SCRIPTED_ENGINE BELL_WATCH
+Usage: e2e_xvfb.py PELORIX LIBONEOCR DRAG_SOURCE SCRIPTED_ENGINE BELL_WATCH VERSION
 Exit status 77 (skipped) when the engine, a tool or the font is missing.
 """
 import glob
@@ -38,8 +38,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'x11'))
 from bells import Bells
-from xvfb_session import (end, environment_for, fail, find_window, need_tools, skip, start_xvfb,
-                          start_window_manager, wait_for, xdotool)
+from xvfb_session import (end, environment_for, fail, find_window, main_window_caption, need_tools,
+                          skip, start_xvfb, start_window_manager, wait_for, xdotool)
 
 FONT = '/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc'
 # Each line: its text, its top, and the words the engine must find in it.
@@ -52,7 +52,6 @@ EDIT1 = (203, 59)
 # A bare point of the window's surface, and the memo, in the client area.
 SURFACE = (388, 20)
 MEMO = (0, 74, 400, 111)
-CAPTION = 'Pelorix Ver.2.21'
 # What the scripted engine gives for any picture.
 HELD_RECORDS = b'1: A-102: (10,10),(90,10),(90,30),(10,30)\r\n'
 
@@ -190,7 +189,7 @@ def keep_screenshot(path):
         shutil.copy2(path, folder)
 
 
-def long_run(program, engine, bell_watch, drag_source, display, work):
+def long_run(program, engine, bell_watch, drag_source, display, work, caption):
     """The long run of the docstring's third part, in an X server of its own
     with a window manager."""
     folder = os.path.join(work, 'held program')
@@ -221,7 +220,7 @@ def long_run(program, engine, bell_watch, drag_source, display, work):
                                   env=environment, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         processes.append(window)
-        main_window = wait_for('the window', lambda: find_window(environment, CAPTION), 30)[0]
+        main_window = wait_for('the window', lambda: find_window(environment, caption), 30)[0]
         processes.append(offer_on_clipboard(environment, snip))
         xdotool(environment, 'windowactivate', '--sync', main_window)
         time.sleep(0.3)
@@ -273,7 +272,7 @@ def long_run(program, engine, bell_watch, drag_source, display, work):
         xdotool(environment, 'windowactivate', '--sync', main_window)
         xdotool(environment, 'key', '--clearmodifiers', 'alt+F4')
         time.sleep(1)
-        if window.poll() is not None or not find_window(environment, CAPTION):
+        if window.poll() is not None or not find_window(environment, caption):
             fail('the window closed during the run')
         for name in ('result.txt', 'result.dxf'):
             with open(os.path.join(folder, name), 'rb') as file:
@@ -318,9 +317,9 @@ def drop_from_source(environment, drag_source, picture, window, processes):
 
 
 def main():
-    if len(sys.argv) != 6:
+    if len(sys.argv) != 7:
         fail(__doc__)
-    program, engine, drag_source, scripted_engine, bell_watch = sys.argv[1:]
+    program, engine, drag_source, scripted_engine, bell_watch, version = sys.argv[1:]
     if not os.path.isfile(engine):
         skip('the engine %s was not built' % engine)
     need_tools('Xvfb', 'xdotool', 'xclip', 'openbox', 'xwininfo', 'import', 'convert',
@@ -350,8 +349,8 @@ def main():
                                   cwd=work, env=environment, stdout=subprocess.PIPE,
                                   stderr=subprocess.STDOUT)
         processes.append(window)
-        main_window = wait_for('the window', lambda: find_window(environment, 'Pelorix Ver.2.21'),
-                               30)[0]
+        caption = main_window_caption(version)
+        main_window = wait_for('the window', lambda: find_window(environment, caption), 30)[0]
 
         processes.append(offer_on_clipboard(environment, snip))
 
@@ -403,7 +402,8 @@ def main():
     # A server of its own, so that the window manager meets no earlier window.
     server, display = start_xvfb('1024x768x24')
     try:
-        long_run(program, scripted_engine, bell_watch, drag_source, display, work)
+        long_run(program, scripted_engine, bell_watch, drag_source, display, work,
+                 main_window_caption(version))
     finally:
         end([server])
         shutil.rmtree(work, ignore_errors=True)

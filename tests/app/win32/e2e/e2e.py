@@ -29,7 +29,7 @@ beside it. Several scenarios run one after another in one Wine session:
             and the window goes on with its buttons back.
 
 Usage: e2e.py --program PELORIX_EXE --engine ONEOCR_DLL --probe WINDOW_TEXT_EXE
-              --work FOLDER [--screenshot PNG]
+              --work FOLDER --version VERSION [--screenshot PNG]
 Exit status 77 (skipped) when Xvfb, Wine or another tool is missing.
 """
 import argparse
@@ -42,9 +42,11 @@ import subprocess
 import sys
 import time
 
-from wine_desktop import FONT, WineDesktop, check, log, outcome, wait_for, windows_path
+from wine_desktop import (FONT, WineDesktop, check, log, main_window_caption, outcome, wait_for,
+                          windows_path)
 
-CAPTION = 'Pelorix Ver.2.21'
+# The main window's caption, for the version given on the command line.
+CAPTION = None
 # The notices, the question and the error box.
 BOX = 'Pelorix'
 
@@ -411,10 +413,12 @@ def no_engine(desktop, program, engine, work, library):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    for name in ('program', 'engine', 'probe', 'work'):
+    for name in ('program', 'engine', 'probe', 'work', 'version'):
         parser.add_argument('--' + name, required=True)
     parser.add_argument('--screenshot')
     options = parser.parse_args()
+    global CAPTION  # pylint: disable=global-statement
+    CAPTION = main_window_caption(options.version)
 
     def scenarios():
         started = time.monotonic()

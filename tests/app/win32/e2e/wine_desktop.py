@@ -48,6 +48,11 @@ def require_tools():
         raise Skip('the ja_JP.UTF-8 locale is missing (scripts/windows-tests.sh makes it)')
 
 
+def main_window_caption(version):
+    """The main window's caption for the version of project(VERSION)."""
+    return 'Pelorix Ver.' + version
+
+
 def log(message):
     print(message, flush=True)
 
