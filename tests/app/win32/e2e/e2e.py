@@ -333,7 +333,9 @@ def held_run(desktop, program, gate, work):
     left, top, width, height = desktop.on_screen(window)
     desktop.screenshot(picture, (left, top, left + width, top + height))
     text = memo_text(picture)
-    check(text.count('OcrPipeline') >= 2,
+    # Wine's memo font is small for Tesseract, which misreads the name's tail
+    # now and then ('OcrPipslins'); its head is read steadily.
+    check(text.count('OcrPip') >= 2,
           'the screenshot does not show the progress lines; Tesseract read %r (%s)'
           % (text, picture))
     log('held run: the window answers and shows the progress line (%s)' % picture)
