@@ -11,54 +11,64 @@
 
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <thread>
+#include <utility>
 
 namespace {
 
-constexpr std::u16string_view DefaultFactor = u"0.8";
-
-// Runs the function when the scope ends, on every path.
-template <typename Function> class AtExit {
-public:
-  explicit AtExit(Function function) : function_(std::move(function)) {}
-  ~AtExit() { function_(); }
-  AtExit(const AtExit &) = delete;
-  AtExit &operator=(const AtExit &) = delete;
-
-private:
-  Function function_;
-};
-
-// Where the run writes what it shows: the window's memo, picture and status
-// line. The picture shown is the window's own, on which the boxes are drawn.
-class RunView final : public OcrRunView {
-public:
-  RunView(TForm105View &view, Picture &image1, std::int32_t &width, std::int32_t &height)
-      : view_(view), image1_(image1), width_(width), height_(height) {}
-
-  void Clear() override { view_.ClearMemo(); }
-  void Append(std::u16string_view line) override { view_.AppendMemoLine(line); }
-  void ProcessPendingEvents() override { view_.ProcessPendingEvents(); }
-  Picture &ShowPicture(Picture picture) override {
-    image1_ = std::move(picture);
-    width_ = image1_.width;
-    height_ = image1_.height;
-    // Painted now: the picture shows while the engine works on it.
-    view_.ShowPicture(image1_);
-    return image1_;
-  }
-  void PictureChanged() override { view_.ShowPicture(image1_); }
-  void SetStatus(std::u16string_view status) override { view_.SetText(Control::Edit2, status); }
-
-private:
-  TForm105View &view_;
-  Picture &image1_;
-  std::int32_t &width_;
-  std::int32_t &height_;
-};
 
 } // namespace
+
+// What the run shows, sent from the run's thread to the window's: each call
+// becomes a task there, in the order of the calls. The run outlines the boxes
+// on a picture of its own; the window is sent a copy to show meanwhile, and
+// the outlined picture at the end.
+class TForm105::RunView final : public OcrRunView {
+public:
+  explicit RunView(TForm105 &form) : form_(form), alive_(form.alive_) {}
+
+  void Clear() override {
+    Send([](TForm105 &form) { form.view_.ClearMemo(); });
+  }
+  void Append(std::u16string_view line) override {
+    Send([line = std::u16string(line)](TForm105 &form) { form.view_.AppendMemoLine(line); });
+  }
+  // The window's thread is not held up: nothing waits to be let through.
+  void ProcessPendingEvents() override {}
+  Picture &ShowPicture(Picture picture) override {
+    picture_ = std::move(picture);
+    Send([copy = picture_](TForm105 &form) mutable { form.ShowRunPicture(std::move(copy)); });
+    return picture_;
+  }
+  // The run is done with its picture: it goes to the window whole, not copied,
+  // which spares a large picture's memory.
+  void PictureChanged() override {
+    Send([picture = std::move(picture_)](TForm105 &form) mutable {
+      form.ShowRunPicture(std::move(picture));
+    });
+  }
+  void SetStatus(std::u16string_view status) override {
+    Send([status = std::u16string(status)](TForm105 &form) {
+      form.view_.SetText(Control::Edit2, status);
+    });
+  }
+  // The last thing the run sends.
+  void Ended(std::exception_ptr failure) {
+    Send([failure = std::move(failure)](TForm105 &form) { form.RunEnded(failure); });
+  }
+
+private:
+  void Send(std::function<void(TForm105 &)> task) {
+    form_.view_.RunOnWindowThread([&form = form_, alive = alive_, task = std::move(task)] {
+      if (alive.lock())
+        task(form);
+    });
+  }
+
+  TForm105 &form_;
+  std::weak_ptr<int> alive_;
+  Picture picture_;
+};
 
 TForm105Environment ProgramEnvironment(FileManager &fileManager) {
   const ProgramFiles files = ThisProgramsFiles();
@@ -81,7 +91,16 @@ std::filesystem::path SnapshotPathAt(const std::filesystem::path &filesFolder,
 }
 
 TForm105::TForm105(TForm105View &view, TForm105Environment environment)
-    : view_(view), environment_(std::move(environment)) {}
+    : view_(view), environment_(std::move(environment)),
+      ownWorker_(environment_.background ? nullptr : std::make_unique<WorkerThread>()),
+      background_(environment_.background ? environment_.background : ownWorker_.get()) {}
+
+TForm105::~TForm105() {
+  // The run's thread uses the view and this window until it ends; what it
+  // sends meanwhile is dropped.
+  alive_.reset();
+  background_->Wait();
+}
 
 template <typename Handler> void TForm105::Handle(Handler &&handler) noexcept {
   try {
@@ -102,6 +121,8 @@ void TForm105::Created() {
 }
 
 void TForm105::Destroying() {
+  alive_.reset();
+  background_->Wait();
   Handle([this] { FormDestroy(); });
 }
 
@@ -163,7 +184,11 @@ void TForm105::FrameKnown() {
 }
 
 bool TForm105::CloseRequested() {
-  return !RefusedWhileRunning();
+  // Waiting for the end, rather than stopping the run: the engine cannot be
+  // interrupted inside its call, and what follows that call takes moments.
+  if (running_)
+    closeWanted_ = true;
+  return !running_;
 }
 
 bool TForm105::RefusedWhileRunning() {
@@ -179,35 +204,60 @@ bool TForm105::RefusedWhileRunning() {
 void TForm105::Button3Click() {
   if (RefusedWhileRunning())
     return;
-  running_ = true;
-  view_.SetBusyCursor(true);
-  const AtExit runEnded([this] {
-    view_.SetBusyCursor(false);
-    running_ = false;
-  });
-
   view_.ClearMemo();
   view_.SetText(Control::Edit2, u"");
-
-  const bool button6WasEnabled = view_.Enabled(Control::Button6);
+  button6WasEnabled_ = view_.Enabled(Control::Button6);
   for (const Control button :
        {Control::Button6, Control::Button1, Control::Button2, Control::Button4})
     view_.SetEnabled(button, false);
-  // Given back also when the run fails, so that the user can go on.
-  const AtExit buttonsBack([&] {
-    for (const Control button : {Control::Button1, Control::Button2, Control::Button4})
-      view_.SetEnabled(button, true);
-    view_.SetEnabled(Control::Button6, button6WasEnabled);
-  });
+  running_ = true;
+  view_.SetBusyCursor(true);
 
-  // The cleared and disabled controls are drawn before the long work begins.
-  view_.ProcessPendingEvents();
+  try {
+    // The run's thread is given all it needs now and touches nothing of the
+    // window; the files are written there too, result.txt before result.dxf.
+    const std::filesystem::path image = TextPath(view_.Text(Control::Edit1));
+    const double heightFactor = ParseHeightFactor(view_.Text(Control::Edit3));
+    background_->Start([run = std::make_shared<RunView>(*this), image, heightFactor,
+                        folder = environment_.filesFolder, engine = environment_.engine] {
+      std::exception_ptr failure;
+      try {
+        RunOcr(image, heightFactor, folder / "result.txt", folder / "result.dxf", *run, engine,
+               OtherExtension::EmptyPicture);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      run->Ended(failure);
+    });
+  } catch (...) {
+    // The run never started.
+    GiveButtonsBack();
+    throw;
+  }
+}
 
-  const double heightFactor = ParseHeightFactor(view_.Text(Control::Edit3));
-  RunView run(view_, image1_, imageWidth_, imageHeight_);
-  const std::filesystem::path &folder = environment_.filesFolder;
-  RunOcr(TextPath(view_.Text(Control::Edit1)), heightFactor, folder / "result.txt",
-         folder / "result.dxf", run, environment_.engine, OtherExtension::EmptyPicture);
+void TForm105::ShowRunPicture(Picture picture) {
+  image1_ = std::move(picture);
+  imageWidth_ = image1_.width;
+  imageHeight_ = image1_.height;
+  view_.ShowPicture(image1_);
+}
+
+void TForm105::GiveButtonsBack() {
+  // Also after a failed run, so that the user can go on.
+  for (const Control button : {Control::Button1, Control::Button2, Control::Button4})
+    view_.SetEnabled(button, true);
+  view_.SetEnabled(Control::Button6, button6WasEnabled_);
+  view_.SetBusyCursor(false);
+  running_ = false;
+}
+
+void TForm105::RunEnded(const std::exception_ptr &failure) {
+  GiveButtonsBack();
+  if (failure)
+    Handle([&] { std::rethrow_exception(failure); });
+  if (std::exchange(closeWanted_, false))
+    view_.CloseWindow();
 }
 
 // --- File and drop intake -----------------------------------------------------
@@ -332,8 +382,11 @@ void TForm105::FormCreate() {
 
   PlaceWindow();
   const IniFile settings(environment_.settingsFile);
-  view_.SetText(Control::Edit3, settings.ReadString(u"Text", u"HScale", DefaultFactor));
-  view_.SetText(Control::Edit4, settings.ReadString(u"Text", u"WScale", DefaultFactor));
+  // Without settings, the factors are those of the design.
+  view_.SetText(Control::Edit3,
+                settings.ReadString(u"Text", u"HScale", DesignOf(Control::Edit3).text));
+  view_.SetText(Control::Edit4,
+                settings.ReadString(u"Text", u"WScale", DesignOf(Control::Edit4).text));
 
   std::error_code ignored;
   if (std::filesystem::exists(environment_.readMeFile, ignored))

@@ -1,9 +1,11 @@
 // TForm105: the main window's behaviour, without a toolkit. It owns the
 // window's state (the shown picture, the size of the last run's picture,
 // whether a run is under way) and every handler; it reaches the controls only
-// through TForm105View.
+// through TForm105View. The OCR run works on a thread of its own and sends
+// what it shows to the window's thread; everything else happens there.
 #pragma once
 
+#include "BackgroundWork.h"
 #include "FileManager.h"
 #include "Form105View.h"
 #include "OcrFromBitmap.h"
@@ -11,7 +13,9 @@
 #include "Platform.h"
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +31,8 @@ struct TForm105Environment {
   std::filesystem::path readMeFile;
   OcrEngineSettings engine;
   FileManager *fileManager = nullptr;
+  // Where the OCR run works; null: a thread of the window's own.
+  BackgroundWork *background = nullptr;
 };
 
 // The running program's folders and settings file (ThisProgramsFiles), and the
@@ -36,6 +42,8 @@ TForm105Environment ProgramEnvironment(FileManager &fileManager);
 class TForm105 {
 public:
   TForm105(TForm105View &view, TForm105Environment environment);
+  // Waits for a run still under way.
+  ~TForm105();
   TForm105(const TForm105 &) = delete;
   TForm105 &operator=(const TForm105 &) = delete;
 
@@ -46,7 +54,8 @@ public:
   // The controls are built and the window is not yet shown: FormCreate.
   void Created();
   // The window is being destroyed, its controls still hold their texts:
-  // FormDestroy.
+  // FormDestroy. A run still under way is waited for first, so that both its
+  // files are written; what it would still show goes nowhere.
   void Destroying();
   // A button was clicked (Button3 never is: it cannot be seen).
   void Clicked(Control button);
@@ -66,8 +75,9 @@ public:
   // The window's frame has become known after it was shown (X11 tells it only
   // then): the place is worked out again with the frame included.
   void FrameKnown();
-  // The user asks to close the window. False while a run is under way: the run
-  // must end first.
+  // The user asks to close the window. False while a run is under way: the
+  // run ends first, with both its files, and then the window is closed
+  // (CloseWindow).
   bool CloseRequested();
 
   // --- Handlers ---------------------------------------------------------------
@@ -102,17 +112,28 @@ public:
   std::int32_t ImageHeight() const { return imageHeight_; }
 
 private:
+  class RunView;
+
   template <typename Handler> void Handle(Handler &&handler) noexcept;
   bool RefusedWhileRunning();
   void PlaceWindow();
-  void ShowImage1();
+  void ShowRunPicture(Picture picture);
+  void GiveButtonsBack();
+  void RunEnded(const std::exception_ptr &failure);
 
   TForm105View &view_;
   TForm105Environment environment_;
+  std::unique_ptr<WorkerThread> ownWorker_;
+  BackgroundWork *background_;
+  // What a run sends to the window holds this weakly: it does nothing once the
+  // window is being destroyed.
+  std::shared_ptr<int> alive_ = std::make_shared<int>();
   Picture image1_;
   std::int32_t imageWidth_ = 0;
   std::int32_t imageHeight_ = 0;
   bool running_ = false;
+  bool button6WasEnabled_ = false;
+  bool closeWanted_ = false;
 };
 
 // The snapshot path for the given local time: filesFolder/Screenshots/

@@ -1,6 +1,7 @@
 #include "Form105Design.h"
 
 #include "OcrEngineFiles.h"
+#include "OcrRun.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -67,7 +68,7 @@ const std::vector<ControlDesign> Controls = {
      Edit,
      {185, 2, 42, 22},
      Fixed,
-     u"0.8",
+     DefaultHeightFactor,
      u"OCR文字高さ x 係数 = DXF 文字高さ",
      5,
      true,

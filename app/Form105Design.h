@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PictureFit.h"
+#include "Version.h"
 
 #include <string>
 #include <string_view>
@@ -51,7 +52,7 @@ struct ControlDesign {
   bool imeOff;  // the input method editor is off while it has the focus
 };
 
-inline constexpr std::u16string_view Form105Caption = u"Pelorix Ver.2.21";
+inline constexpr std::u16string_view Form105Caption = u"Pelorix Ver." PELORIX_VERSION;
 
 // The client area the places are given for, at 96 dots per inch.
 inline constexpr int DesignClientWidth = 408;

@@ -6,6 +6,7 @@
 #include "Form105Design.h"
 #include "Picture.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,9 +71,12 @@ public:
   // it cannot be read (another program holds the clipboard, a broken picture).
   virtual Picture ClipboardPicture() = 0;
   virtual void Beep() = 0;
+  // The pointer says that work goes on behind a window that still answers.
   virtual void SetBusyCursor(bool busy) = 0;
-  // Handles the input and painting that is waiting, once, and returns.
-  virtual void ProcessPendingEvents() = 0;
+  // Runs the task on the window's thread after the events waiting now, in the
+  // order of the calls. Called from any thread; returns at once. A task that
+  // arrives after the window has gone is dropped.
+  virtual void RunOnWindowThread(std::function<void()> task) = 0;
 
   // --- The window -------------------------------------------------------------
   // The window's outer rectangle, frame included, as it stands.
@@ -86,4 +90,6 @@ public:
   virtual ScreenRect PrimaryScreen() const = 0;
   // From now on files dropped anywhere on the window reach the model.
   virtual void AcceptDroppedFiles() = 0;
+  // Closes the window as the user's request to close it would.
+  virtual void CloseWindow() = 0;
 };

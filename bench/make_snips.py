@@ -16,24 +16,40 @@ symbols (φ ± ³ ① °) of CAD notes:
   tables       title blocks and parts lists, one true line per cell, cells of
                one character among them;
   clean        common drawing phrases black on white at 14 to 24 pixels, in
-               the four anti-aliased families: what a user tries first.
+               thirteen free Japanese fonts, each smoothed, unsmoothed or
+               ClearType-like (screen_text.py): what a user tries first;
+  cad_screen   drawings opened in LibreCAD's own window and snipped from its
+               screen: stroke fonts, no smoothing, coloured on black
+               (cad_screen.py), with the places of lone circles, dimension
+               ticks and symbols as the snip's "geometry";
+  windows_ui   menus, dialogs, property panels and the command line of a CAD
+               program on Windows, ClearType-like, light and dark
+               (windows_ui.py).
 
 truth.json lists, per snip, each line's text and its box as four corners in
-reading order: corner 1 where reading starts at the top of the glyphs, then
+reading order (and, where known, the font file and look it was drawn in):
+corner 1 where reading starts at the top of the glyphs, then
 clockwise in the text's own frame. A line reading upwards thus has corner 1 at
 its bottom left; a vertical column has corner 1 at its top left and corner 4 at
 its bottom left, like an upright box.
 
-    make_snips.py OUTDIR [--count-per-kind N] [--seed S] [--kinds K,...]
+    make_snips.py OUTDIR [--count-per-kind N] [--seed S] [--kinds K,...] [--update]
 
-The benchmark tunes on seed 1 and holds out seed 2.
+Kinds not drawn keep their snips in OUTDIR's truth.json; with --update only
+the kinds missing there, or drawn by an older version of their generator
+(KIND_VERSIONS), are drawn. The benchmark tunes on seed 1 and holds out seed 2.
 """
 
 import argparse
+import contextlib
 import json
 import math
 import os
 import random
+import signal
+import subprocess
+import sys
+import time
 
 from PIL import Image, ImageDraw, ImageFont
 
@@ -487,17 +503,35 @@ CLEAN_PHRASES = [
 ]
 
 
+# Free fonts of Debian, none of them kept apart; some the line model never saw.
+CLEAN_FONTS = ["noto_sans", "noto_serif", "ipa_gothic", "ipa_mincho", "ipamj_mincho",
+               "hanazono_mincho", "maruberi", "klee_one", "dotgothic16", "vl_pgothic",
+               "sawarabi_gothic", "sawarabi_mincho", "mplus1"]
+
+
 def make_clean(rng):
-    name = rng.choice(["noto_sans", "noto_serif", "ipa_gothic", "ipa_mincho"])
+    import screen_text  # pylint: disable=import-outside-toplevel
+    name = rng.choice(CLEAN_FONTS)
+    look = rng.choice(screen_text.LOOKS)
     size = rng.randrange(14, 25)
-    texts = rng.sample(CLEAN_PHRASES, rng.randrange(3, 6))
+    drawable = [text for text in CLEAN_PHRASES if screen_text.covers(name, text)]
+    texts = rng.sample(drawable, rng.randrange(3, 6))
     gap = size + rng.randrange(10, 20)
-    width = max(extent(text, name, size)[0] for text in texts) + 40 + rng.randrange(0, 60)
+    width = max(screen_text.extent(text, name, size, look)[0] for text in texts) + 40 + \
+        rng.randrange(0, 60)
     image = Image.new("RGB", (width, len(texts) * gap + 24), (255, 255, 255))
     lines = []
     for index, text in enumerate(texts):
-        draw_text(image, lines, (16, 14 + index * gap), text, name, size, (0, 0, 0))
+        box = screen_text.draw(image, text, name, size, look, (16, 10 + index * gap), (0, 0, 0))
+        x0, y0, x1, y1 = box
+        lines.append({"text": text, "box": [x0, y0, x1, y0, x1, y1, x0, y1],
+                      "font": screen_text.font_file(name), "look": look})
     return image, lines
+
+
+def make_windows_ui(rng):
+    import windows_ui  # pylint: disable=import-outside-toplevel
+    return windows_ui.make_windows_ui(rng)
 
 
 KINDS = {
@@ -508,7 +542,36 @@ KINDS = {
     "vertical_jp": make_vertical_jp,
     "tables": make_tables,
     "clean": make_clean,
+    "cad_screen": None,  # drawn by LibreCAD: see draw_kind
+    "windows_ui": make_windows_ui,
 }
+# Raised when a kind's generator draws different snips, so that cached snips
+# of the old generator are drawn anew; kinds not listed are at version 1.
+KIND_VERSIONS = {"clean": 2}
+# Kinds that need the packages of install-bench-packages.sh.
+NEEDS_PACKAGES = {"clean", "cad_screen", "windows_ui"}
+
+
+def draw_kind(kind, seed, count, outdir, screen=None):
+    """The truth entries of one kind's snips, their pictures written to outdir."""
+    # Each kind has its own generator, so adding a kind leaves the others alone.
+    rng = random.Random(f"{seed}-{kind}")
+    snips = []
+    for number in range(count):
+        geometry = None
+        if kind == "cad_screen":
+            import cad_screen  # pylint: disable=import-outside-toplevel
+            image, lines, geometry = cad_screen.make_cad_screen(rng, number, screen)
+        else:
+            image, lines = KINDS[kind](rng)
+        name = f"{kind}_{number:02d}.png"
+        image.save(os.path.join(outdir, name))
+        snip = {"image": name, "kind": kind, "version": KIND_VERSIONS.get(kind, 1),
+                "width": image.width, "height": image.height, "lines": lines}
+        if geometry is not None:
+            snip["geometry"] = geometry
+        snips.append(snip)
+    return snips
 
 
 def main():
@@ -517,21 +580,46 @@ def main():
     parser.add_argument("--count-per-kind", type=int, default=10)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--kinds", help="comma-separated kinds (default: all)")
+    parser.add_argument("--update", action="store_true",
+                        help="draw only the kinds missing or out of date in OUTDIR")
     args = parser.parse_args()
     kinds = args.kinds.split(",") if args.kinds else list(KINDS)
-    os.makedirs(args.outdir, exist_ok=True)
-    snips = []
     for kind in kinds:
-        make = KINDS[kind]
-        # Each kind has its own generator, so adding a kind leaves the others alone.
-        rng = random.Random(f"{args.seed}-{kind}")
-        for number in range(args.count_per_kind):
-            image, lines = make(rng)
-            name = f"{kind}_{number:02d}.png"
-            image.save(os.path.join(args.outdir, name))
-            snips.append({"image": name, "kind": kind, "width": image.width,
-                          "height": image.height, "lines": lines})
-    with open(os.path.join(args.outdir, "truth.json"), "w", encoding="utf-8") as out:
+        if kind not in KINDS:
+            parser.error(f"no kind {kind}: the kinds are {', '.join(KINDS)}")
+    os.makedirs(args.outdir, exist_ok=True)
+    truth_file = os.path.join(args.outdir, "truth.json")
+    kept = []
+    if os.path.exists(truth_file):
+        with open(truth_file, encoding="utf-8") as source:
+            kept = json.load(source)
+    if args.update:
+        current = {snip["kind"] for snip in kept
+                   if snip.get("version", 1) == KIND_VERSIONS.get(snip["kind"], 1)}
+        kinds = [kind for kind in kinds if kind not in current]
+    if not kinds:
+        return
+    if NEEDS_PACKAGES & set(kinds):
+        subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                             "install-bench-packages.sh")], check=True)
+    snips = [snip for snip in kept if snip["kind"] not in kinds]
+    # Stopped from outside, it still closes LibreCAD and its X server.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+    with contextlib.ExitStack() as stack:
+        screen = None
+        if "cad_screen" in kinds:
+            from librecad_screen import LibreCadScreen  # pylint: disable=import-outside-toplevel
+            start = time.perf_counter()
+            screen = stack.enter_context(LibreCadScreen())
+            print(f"LibreCAD's screen ready in {time.perf_counter() - start:.0f} s")
+        for kind in kinds:
+            start = time.perf_counter()
+            snips += draw_kind(kind, args.seed, args.count_per_kind, args.outdir, screen)
+            print(f"{kind}: {args.count_per_kind} snips in {time.perf_counter() - start:.0f} s")
+    order = list(KINDS)
+    snips.sort(key=lambda snip: (order.index(snip["kind"]) if snip["kind"] in order else 99,
+                                 snip["image"]))
+    with open(truth_file, "w", encoding="utf-8") as out:
         json.dump(snips, out, ensure_ascii=False, indent=1)
     print(f"{len(snips)} snips in {args.outdir}")
 

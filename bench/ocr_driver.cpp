@@ -1,4 +1,4 @@
-// oneocr-driver LIBRARY IMAGE [RUNS]
+// pelorix-engine-driver LIBRARY IMAGE [RUNS]
 //
 // Runs a recognition engine library on one picture (any format Leptonica
 // reads) the way the program's binding does, and prints the line records
@@ -65,7 +65,7 @@ std::vector<std::uint8_t> ReadBgrx(const char *path, int &width, int &height) {
 
 int main(int argc, char **argv) {
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: oneocr-driver LIBRARY IMAGE [RUNS]\n");
+    std::fprintf(stderr, "usage: pelorix-engine-driver LIBRARY IMAGE [RUNS]\n");
     return 2;
   }
   const int runs = argc == 4 ? std::atoi(argv[3]) : 1;

@@ -5,8 +5,9 @@ On the snips of make_snips.py, a tuning half (seed 1) and a held-out half
 (seed 2) that the engine was never tuned on, it runs in one run, snip by snip,
 each as a whole process:
   - ours:      `pelorix-cli -o TMP --engine BUILD/bin/liboneocr.so IMAGE`;
-  - before:    the same with the engine library as it was before our own line
-               model came in (bench/build_old_engine.sh);
+  - before:    the same with the engine library as it was at commit 7a3730d,
+               before stroke fonts and ClearType-like screens came into the
+               benchmark (bench/build_old_engine.sh);
   - tesseract: `tesseract IMAGE OUT -l jpn+eng txt tsv`;
   - windows:   with --windows BUILD_WIN, the Windows build of the same engine:
                `wine BUILD_WIN/bin/pelorix-cli.exe -o TMP --engine
@@ -30,15 +31,23 @@ and prints, per half, per engine and per kind of snip:
            recognises every snip of the half in turn, as the window does
            (models loaded once): the spacing of the drawings it writes, one
            per snip, after a first snip that loads the models;
-and checks the targets on each half: CER at most 0.10 and at most 0.6 times
+  exact    share of true lines read exactly;
+then, per engine, the records lying on a drawing's geometry (lone circles,
+dimension ticks, symbols: truth.json's "geometry") over no true line, and the
+lines drawn in fonts the line model's training never used (font files named
+nowhere in scripts/line-model/ or the recipe), read exactly and their CER;
+and checks the targets on each half: CER at most 0.05 and at most 0.6 times
 the old engine's, every kind's CER at most 0.18, recall at least 0.97,
 direction at least 0.99, median time at most 0.35 times plain Tesseract's
 (ours warm against tesseract's whole process, the cold ratio shown beside
 it), warm time at most 1.1 times the old engine's, no kind with a higher CER
-than the old engine's, at least 98% of the clean kind's lines read exactly,
-and with --windows the Windows build's records equal to ours for at least 95%
-of the snips and its CER within 0.005 of ours on every kind (same code, same
-models), its warm time beside ours for comparison. Last, each half's CER over the true lines that share no word
+than the old engine's, at least 99% of the clean kind's lines and 98% of the
+windows_ui kind's read exactly, cad_screen's CER at most 0.08, recall at
+least 0.98 and direction at least 0.99, no record on geometry, and with
+--windows the Windows build's records equal to ours for at least 95% of the
+snips and its CER within 0.005 of ours on every kind (same code, same
+models), its warm time beside ours for comparison. Last, each half's CER over
+the true lines that share no word
 with the line model's training vocabulary (scripts/line-model/vocabulary.py).
 
     run_bench.py [--build DIR] [--before LIBRARY] [--windows BUILD_WIN]
@@ -66,6 +75,19 @@ RECORD = re.compile(r"^(\d+): (.*): \((-?\d+),(-?\d+)\),\((-?\d+),(-?\d+)\),"
                     r"\((-?\d+),(-?\d+)\),\((-?\d+),(-?\d+)\)$")
 MIN_IOU = 0.25
 MAX_ANGLE = 10.0
+
+
+def column_aspect():
+    """The drawing export's column rule, read from where the program defines it."""
+    header = os.path.join(HERE, "..", "run", "DrawingExport.h")
+    with open(header, encoding="utf-8") as source:
+        match = re.search(r"constexpr double ColumnAspect = ([0-9.]+);", source.read())
+    if not match:
+        sys.exit(f"No ColumnAspect in {header}")
+    return float(match.group(1))
+
+
+COLUMN_ASPECT = column_aspect()
 
 
 def normalise(text):
@@ -105,7 +127,7 @@ def direction(quad, text):
     x1, y1, x2, y2, x3, y3, x4, y4 = quad
     top = math.hypot(x2 - x1, y2 - y1)
     left = math.hypot(x4 - x1, y4 - y1)
-    if len(text.encode("utf-16-le")) // 2 > 1 and left >= 1.4 * top:
+    if len(text.encode("utf-16-le")) // 2 > 1 and left >= COLUMN_ASPECT * top:
         start, end = ((x1 + x2) / 2, (y1 + y2) / 2), ((x4 + x3) / 2, (y4 + y3) / 2)
     else:
         start, end = ((x1 + x4) / 2, (y1 + y4) / 2), ((x2 + x3) / 2, (y2 + y3) / 2)
@@ -221,13 +243,14 @@ def shares_taught_word(text, taught):
     return False
 
 
-def score(truth, found, misread=None, unseen=None):
+def score(truth, found, misread=None, unseen=None, per_line=None):
     """Edits, true characters, true lines, lines found, directions right,
     lines read exactly.
 
     Each true line read wrongly is added to misread, when given, as (true, read);
     unseen, when given, is a list of [edits, characters] that the true lines
-    sharing no word with the training vocabulary add to (the set unseen[2])."""
+    sharing no word with the training vocabulary add to (the set unseen[2]);
+    per_line, when given, gets (true line, edits) for every true line."""
     owner = []
     for line in found:
         best, best_iou = None, 0.0
@@ -249,6 +272,8 @@ def score(truth, found, misread=None, unseen=None):
         exact += wrong == 0
         edits += wrong
         chars += len(want)
+        if per_line is not None:
+            per_line.append((true_line, wrong))
         if unseen is not None and not shares_taught_word(want, unseen[2]):
             unseen[0] += wrong
             unseen[1] += len(want)
@@ -266,13 +291,54 @@ def score(truth, found, misread=None, unseen=None):
 
 
 def figures(rows):
-    """CER, recall, direction, median seconds."""
+    """CER, recall, direction, median seconds, share of lines exact."""
     chars = sum(row[1] for row in rows)
     recalled = sum(row[3] for row in rows)
+    lines = max(sum(row[2] for row in rows), 1)
     return (sum(row[0] for row in rows) / max(chars, 1),
-            recalled / max(sum(row[2] for row in rows), 1),
+            recalled / lines,
             sum(row[4] for row in rows) / max(recalled, 1),
-            statistics.median(row[6] for row in rows))
+            statistics.median(row[6] for row in rows),
+            sum(row[5] for row in rows) / lines)
+
+
+def bounds_area(quad):
+    x0, y0, x1, y1 = bounds(quad)
+    return max(x1 - x0, 0) * max(y1 - y0, 0)
+
+
+def on_geometry(truth, geometry, found):
+    """The records over no true line that lie on a mark of the drawing's
+    geometry: half of the smaller of the two boxes inside the other."""
+    hits = []
+    for line in found:
+        if any(iou(line["box"], true_line["box"]) > 0 for true_line in truth):
+            continue
+        lx0, ly0, lx1, ly1 = bounds(line["box"])
+        for mark in geometry:
+            mx0, my0, mx1, my1 = bounds(mark["box"])
+            inter = max(0, min(lx1, mx1) - max(lx0, mx0)) * max(0, min(ly1, my1) - max(ly0, my0))
+            smaller = min(bounds_area(line["box"]), bounds_area(mark["box"]))
+            if smaller > 0 and inter >= 0.5 * smaller:
+                hits.append((line["text"], mark["kind"]))
+                break
+    return hits
+
+
+def trained_fonts():
+    """Base names of the font files that the line model's recipe names."""
+    scripts = os.path.join(HERE, "..", "scripts")
+    folder = os.path.join(scripts, "line-model")
+    paths = [os.path.join(scripts, "train-line-model.sh")] + [
+        os.path.join(folder, name) for name in sorted(os.listdir(folder))
+        if name.endswith((".py", ".sh"))]
+    names = set()
+    for path in paths:
+        if os.path.exists(path):
+            with open(path, encoding="utf-8", errors="replace") as text:
+                names |= {os.path.basename(found) for found in re.findall(
+                    r"[\w./-]+\.(?:ttf|ttc|otf|lff|jhf)\b", text.read())}
+    return names
 
 
 ENGINES = ["ours", "before", "windows", "tesseract"]
@@ -284,17 +350,21 @@ def kind_table(results, warm):
     head = " / ".join(engines)
     warm_head = " / ".join(name for name in engines if name in warm)
     out = [f"| kind | CER {head} | recall {head} | direction {head} | s/snip {head} "
-           f"| warm s/snip {warm_head} |",
-           "|---|---|---|---|---|---|"]
+           f"| warm s/snip {warm_head} | exact {head} |",
+           "|---|---|---|---|---|---|---|"]
     kinds = list(results[engines[0]])
     groups = [(kind, {name: results[name][kind] for name in engines}) for kind in kinds]
     groups.append(("all", {name: [row for rows in results[name].values() for row in rows]
                            for name in engines}))
     for kind, rows in groups:
-        cells = [[], [], [], [], []]
+        cells = [[], [], [], [], [], []]
         for name in engines:
-            for index, value in enumerate(figures(rows[name])):
-                cells[index].append(f"{value:.2f}" if index == 3 else f"{value:.3f}")
+            cer, recall, right, seconds, exact = figures(rows[name])
+            cells[0].append(f"{cer:.3f}")
+            cells[1].append(f"{recall:.3f}")
+            cells[2].append(f"{right:.3f}")
+            cells[3].append(f"{seconds:.2f}")
+            cells[5].append(f"{exact:.3f}")
             if name in warm:
                 times = [t for k, ts in warm[name].items() if kind in ("all", k) for t in ts]
                 cells[4].append(f"{statistics.median(times):.2f}" if times else "-")
@@ -302,15 +372,15 @@ def kind_table(results, warm):
     return "\n".join(out)
 
 
-def targets(results, warm, same_records=None):
+def targets(results, warm, geometry_hits=None, same_records=None):
     """The targets of ours against the others, each with its figures.
     same_records: with the Windows build, how many snips it read as ours did,
     and of how many."""
     ours = [row for rows in results["ours"].values() for row in rows]
-    cer, recall, right, seconds = figures(ours)
+    cer, recall, right, seconds, _ = figures(ours)
     warm_seconds = statistics.median(t for ts in warm.get("ours", {}).values() for t in ts) \
         if warm.get("ours") else seconds
-    checks = [("CER <= 0.10", f"{cer:.3f}", cer <= 0.10),
+    checks = [("CER <= 0.05", f"{cer:.3f}", cer <= 0.05),
               ("every kind CER <= 0.18", ", ".join(
                   f"{kind} {figures(rows)[0]:.3f}" for kind, rows in results["ours"].items()
                   if figures(rows)[0] > 0.18) or "all",
@@ -324,10 +394,20 @@ def targets(results, warm, same_records=None):
         worse = [kind for kind in results["ours"]
                  if figures(results["ours"][kind])[0] > figures(results["before"][kind])[0]]
         checks.append(("no kind worse than before", ", ".join(worse) or "none worse", not worse))
-    if "clean" in results["ours"]:
-        rows = results["ours"]["clean"]
-        share = sum(row[5] for row in rows) / max(sum(row[2] for row in rows), 1)
-        checks.append(("clean lines read exactly >= 98%", f"{100 * share:.1f}%", share >= 0.98))
+    for kind, least in (("clean", 0.99), ("windows_ui", 0.98)):
+        if kind in results["ours"]:
+            share = figures(results["ours"][kind])[4]
+            checks.append((f"{kind} lines read exactly >= {100 * least:.0f}%",
+                           f"{100 * share:.1f}%", share >= least))
+    if "cad_screen" in results["ours"]:
+        kind_cer, kind_recall, kind_right, _, _ = figures(results["ours"]["cad_screen"])
+        checks.append(("cad_screen CER <= 0.08", f"{kind_cer:.3f}", kind_cer <= 0.08))
+        checks.append(("cad_screen recall >= 0.98", f"{kind_recall:.3f}", kind_recall >= 0.98))
+        checks.append(("cad_screen direction >= 0.99", f"{kind_right:.3f}", kind_right >= 0.99))
+    if geometry_hits is not None and geometry_hits[1]:
+        checks.append(("no record on a circle, tick or dimension mark",
+                       f"{len(geometry_hits[0])} records ({geometry_hits[1]} marks)",
+                       not geometry_hits[0]))
     if "before" in results:
         before_warm = warm.get("before", {})
         if before_warm and warm.get("ours"):
@@ -365,9 +445,10 @@ def targets(results, warm, same_records=None):
 
 def load_snips(snips_dir, seed, args):
     truth_file = os.path.join(snips_dir, "truth.json")
-    if not os.path.exists(truth_file):
-        subprocess.run([sys.executable, os.path.join(HERE, "make_snips.py"), snips_dir,
-                        "--seed", str(seed)], check=True)
+    # Draws the kinds missing or out of date; the others stay as they were.
+    command = [sys.executable, os.path.join(HERE, "make_snips.py"), snips_dir,
+               "--seed", str(seed), "--update"]
+    subprocess.run(command + (["--kinds", args.kinds] if args.kinds else []), check=True)
     with open(truth_file, encoding="utf-8") as source:
         snips = json.load(source)
     if args.kinds:
@@ -413,7 +494,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build"),
                         help="build folder holding bin/pelorix-cli and bin/liboneocr.so")
-    parser.add_argument("--before", default=os.path.join(HERE, "..", ".cache", "old-engine-642e3d0",
+    parser.add_argument("--before", default=os.path.join(HERE, "..", ".cache", "old-engine-7a3730d",
                                                          "build", "bin", "liboneocr.so"),
                         help="the old engine library (default: bench/build_old_engine.sh's)")
     parser.add_argument("--windows", help="the Windows build folder (scripts/windows-tests.sh's "
@@ -449,6 +530,7 @@ def main():
     print(f"load average at the start: {os.getloadavg()[0]:.2f}")
 
     taught = taught_words()
+    known_fonts = trained_fonts()
     with tempfile.TemporaryDirectory() as workdir:
         for half in args.halves.split(","):
             snips = load_snips(os.path.join(build, "bench-snips", half), HALVES[half], args)
@@ -466,6 +548,11 @@ def main():
             results = {name: {} for name in ENGINES if name not in skipped}
             same_records = [0, 0]
             unseen = {name: [0, 0, taught] for name in results}
+            # Per engine: the records on geometry, and the number of marks.
+            geometry_hits = {name: [[], 0] for name in results}
+            # Per engine, kind and font group: lines, lines exact, edits, characters.
+            by_font = {name: {} for name in results}
+            unseen_fonts = set()
             for snip in snips:
                 image = os.path.join(build, "bench-snips", half, snip["image"])
                 read = {}
@@ -478,8 +565,26 @@ def main():
                         found, seconds = run_pelorix(commands[name], image)
                     read[name] = found
                     misread = []
-                    row = score(snip["lines"], found, misread, unseen[name]) + (seconds,)
+                    per_line = []
+                    row = score(snip["lines"], found, misread, unseen[name],
+                                per_line) + (seconds,)
                     results[name].setdefault(snip["kind"], []).append(row)
+                    hits = on_geometry(snip["lines"], snip.get("geometry", []), found)
+                    geometry_hits[name][0] += [(snip["image"], text, kind)
+                                               for text, kind in hits]
+                    geometry_hits[name][1] += len(snip.get("geometry", []))
+                    for true_line, wrong in per_line:
+                        # The TrueType lines: the stroke fonts are cad_screen's own figure.
+                        if "font" in true_line and not true_line["font"].endswith(".lff"):
+                            trained = true_line["font"] in known_fonts
+                            if not trained:
+                                unseen_fonts.add(true_line["font"])
+                            group = (snip["kind"], "trained" if trained else "never trained")
+                            tally = by_font[name].setdefault(group, [0, 0, 0, 0])
+                            tally[0] += 1
+                            tally[1] += wrong == 0
+                            tally[2] += wrong
+                            tally[3] += len(normalise(true_line["text"]))
                     if args.show:
                         print(f"{name} {snip['image']}: CER {row[0]}/{row[1]} "
                               f"recall {row[3]}/{row[2]} dir {row[4]}")
@@ -487,6 +592,8 @@ def main():
                             print(f"    {line['text']}  {line['box']}")
                         for want, text in misread:
                             print(f"  ! {want}  =>  {text}")
+                        for text, kind in hits:
+                            print(f"  ! on a {kind}: {text}")
                 if "windows" in read:
                     same_records[0] += read["windows"] == read["ours"]
                     same_records[1] += 1
@@ -497,7 +604,24 @@ def main():
             print(f"\n## {half} half (seed {HALVES[half]}): {len(snips)} snips\n")
             print(kind_table(results, warm))
             print()
-            print(targets(results, warm, same_records))
+            print(targets(results, warm, geometry_hits["ours"], same_records))
+            if any(total for _, total in geometry_hits.values()):
+                print("\nRecords over no true line lying on a circle, tick or symbol of the "
+                      "drawing (" + str(next(iter(geometry_hits.values()))[1]) + " marks): " +
+                      ", ".join(f"{name} {len(hits)}"
+                                for name, (hits, _) in geometry_hits.items()))
+                for name, (hits, _) in geometry_hits.items():
+                    for image, text, kind in hits[:8]:
+                        print(f"    {name} {image}: {text!r} on a {kind}")
+            if any(tally[0] for groups in by_font.values() for tally in groups.values()):
+                print("\nLines drawn in fonts the line model was trained on, and in fonts it "
+                      f"never saw ({', '.join(sorted(unseen_fonts)) or 'none'}): lines read "
+                      "exactly, CER")
+                for name, groups in by_font.items():
+                    print(f"    {name}: " + "; ".join(
+                        f"{kind} {group} {exact}/{lines} exact, CER {edits / max(chars, 1):.3f}"
+                        for (kind, group), (lines, exact, edits, chars)
+                        in sorted(groups.items())))
             print("\nCER on the true lines sharing no word with the line model's training "
                   f"vocabulary ({next(iter(unseen.values()))[1]} characters): " +
                   ", ".join(f"{name} {edits / max(chars, 1):.3f}"

@@ -11,6 +11,7 @@ the window's resident memory now and at its peak (VmRSS, VmHWM) is printed.
 """
 
 import argparse
+import contextlib
 import glob
 import os
 import shutil
@@ -37,9 +38,37 @@ def memory(pid):
     return int(fields["VmRSS"][0]) / 1024, int(fields["VmHWM"][0]) / 1024
 
 
+@contextlib.contextmanager
+def installed_window(program, engine):
+    """The program and its engine (its networks beside it) in a folder of their
+    own, as installed, the program running in an Xvfb of its own. Yields the
+    folder, the X environment, the program's process and its main window;
+    ends them and removes the folder afterwards."""
+    work = tempfile.mkdtemp(prefix="pelorix-window-")
+    folder = os.path.join(work, "program folder")
+    os.makedirs(folder)
+    shutil.copy2(program, os.path.join(folder, "Pelorix"))
+    shutil.copy2(engine, os.path.join(folder, "liboneocr.so"))
+    for network in glob.glob(os.path.join(os.path.dirname(engine), "*.onnx")):
+        shutil.copy2(network, folder)
+    server, display = start_xvfb("1600x1200x24")
+    environment = environment_for(display, work)
+    processes = [server]
+    try:
+        window = subprocess.Popen([os.path.join(folder, "Pelorix")], cwd=work, env=environment,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        processes.append(window)
+        main_window = wait_for("the window", lambda: find_window(environment, "Pelorix Ver"),
+                               30)[0]
+        yield folder, environment, window, main_window
+    finally:
+        end(processes)
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def paste(environment, window, picture, drawing):
-    """Puts the picture on the clipboard, pastes it and answers Yes; returns once
-    the drawing has been written anew."""
+    """Puts the picture on the clipboard, pastes it and answers Yes; returns the
+    seconds from Yes until the drawing has been written anew."""
     before = os.stat(drawing).st_mtime_ns if os.path.exists(drawing) else 0
     owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-t", "image/png",
                               "-i", picture], env=environment, stdout=subprocess.DEVNULL,
@@ -52,8 +81,12 @@ def paste(environment, window, picture, drawing):
         time.sleep(0.2)
         xdotool(environment, "windowfocus", "--sync", question)
         xdotool(environment, "key", "Return")
-        wait_for("result.dxf", lambda: os.path.exists(drawing) and
-                 os.stat(drawing).st_mtime_ns != before, 120)
+        answered = time.monotonic()
+        while not (os.path.exists(drawing) and os.stat(drawing).st_mtime_ns != before):
+            if time.monotonic() - answered > 120:
+                raise SystemExit("no result.dxf within 120 s")
+            time.sleep(0.005)
+        return time.monotonic() - answered
     finally:
         owner.kill()
         owner.wait()
@@ -71,26 +104,10 @@ def main():
 
     build = os.path.abspath(args.build)
     pictures = [path for path, _ in make_pictures(build, args.pastes)]
-    work = tempfile.mkdtemp(prefix="pelorix-window-memory-")
-    folder = os.path.join(work, "program folder")
-    os.makedirs(folder)
-    # The program and its engine run from a folder of their own, as installed.
     engine = os.path.abspath(args.engine or os.path.join(build, "bin", "liboneocr.so"))
-    shutil.copy2(os.path.join(build, "bin", "Pelorix"), folder)
-    shutil.copy2(engine, os.path.join(folder, "liboneocr.so"))
-    for network in glob.glob(os.path.join(os.path.dirname(engine), "*.onnx")):
-        shutil.copy2(network, folder)
-    drawing = os.path.join(folder, "result.dxf")
-
-    server, display = start_xvfb("1600x1200x24")
-    environment = environment_for(display, work)
-    processes = [server]
-    try:
-        window = subprocess.Popen([os.path.join(folder, "Pelorix")], cwd=work, env=environment,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        processes.append(window)
-        main_window = wait_for("the window", lambda: find_window(environment, "Pelorix Ver"),
-                               30)[0]
+    with installed_window(os.path.join(build, "bin", "Pelorix"), engine) as (
+            folder, environment, window, main_window):
+        drawing = os.path.join(folder, "result.dxf")
         print(f"{args.pastes} pastes of memory_bench.py's pictures into {folder}")
         print(f"at the start: VmRSS {memory(window.pid)[0]:.0f} MB")
         start = time.perf_counter()
@@ -100,9 +117,6 @@ def main():
                 rss, peak = memory(window.pid)
                 print(f"after {number} pastes: VmRSS {rss:.0f} MB, VmHWM {peak:.0f} MB, "
                       f"{time.perf_counter() - start:.0f} s", flush=True)
-    finally:
-        end(processes)
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

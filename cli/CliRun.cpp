@@ -18,34 +18,38 @@ namespace {
 // The options with their value names and defaults, in the order the help
 // text below lists them.
 std::vector<CommandLineOption> Options() {
-  return {{{u"h", u"help"}, u"", u""}, {{u"records"}, u"FILE", u""},
-          {{u"size"}, u"WxH", u""},    {{u"height-factor"}, u"F", u"0.8"},
-          {{u"o"}, u"DIR", u"."},      {{u"engine"}, u"LIBRARY", u""},
-          {{u"model"}, u"FILE", u""}};
+  return {
+      {{u"h", u"help"}, u"", u""}, {{u"records"}, u"FILE", u""},
+      {{u"size"}, u"WxH", u""},    {{u"height-factor"}, u"F", std::u16string(DefaultHeightFactor)},
+      {{u"o"}, u"DIR", u"."},      {{u"engine"}, u"LIBRARY", u""},
+      {{u"model"}, u"FILE", u""}};
 }
 
 // Everything after "Usage: <program>".
-constexpr std::u16string_view HelpText =
-    u" [options]\n"
-    u"pelorix-cli [options] IMAGE...\n"
-    u"  Recognises BMP and PNG pictures: result.txt and result.dxf for one picture,\n"
-    u"  STEM.txt and STEM.dxf for each of several. Line records go to stdout.\n"
-    u"pelorix-cli --records FILE --size WxH [options]\n"
-    u"  Builds result.dxf from line records (\"n: text: (x1,y1),(x2,y2),(x3,y3),(x4,y4)\"),\n"
-    u"  for instance from a result.txt corrected by hand.\n"
-    u"\n"
-    u"Options:\n"
-    u"  -h, --help           Displays help on commandline options.\n"
-    u"  --records <FILE>     Line records to draw (code page 932, or UTF-8 with a\n"
-    u"                       byte-order mark).\n"
-    u"  --size <WxH>         Size of the picture the records come from, in pixels.\n"
-    u"  --height-factor <F>  Text height = box height x F (default 0.8).\n"
-    u"  -o <DIR>             Folder to write the results into, made when missing\n"
-    u"                       (default: the current folder).\n"
-    u"  --engine <LIBRARY>   Recognition engine library (default: the platform's,\n"
-    u"                       beside the program).\n"
-    u"  --model <FILE>       Model file (default: oneocr.onemodel beside the\n"
-    u"                       program).\n";
+std::u16string HelpText() {
+  return u" [options]\n"
+         u"pelorix-cli [options] IMAGE...\n"
+         u"  Recognises BMP and PNG pictures: result.txt and result.dxf for one picture,\n"
+         u"  STEM.txt and STEM.dxf for each of several. Line records go to stdout.\n"
+         u"pelorix-cli --records FILE --size WxH [options]\n"
+         u"  Builds result.dxf from line records (\"n: text: (x1,y1),(x2,y2),(x3,y3),(x4,y4)\"),\n"
+         u"  for instance from a result.txt corrected by hand.\n"
+         u"\n"
+         u"Options:\n"
+         u"  -h, --help           Displays help on commandline options.\n"
+         u"  --records <FILE>     Line records to draw (code page 932, or UTF-8 with a\n"
+         u"                       byte-order mark).\n"
+         u"  --size <WxH>         Size of the picture the records come from, in pixels.\n"
+         u"  --height-factor <F>  Text height = box height x F (default " +
+         std::u16string(DefaultHeightFactor) +
+         u").\n"
+         u"  -o <DIR>             Folder to write the results into, made when missing\n"
+         u"                       (default: the current folder).\n"
+         u"  --engine <LIBRARY>   Recognition engine library (default: the platform's,\n"
+         u"                       beside the program).\n"
+         u"  --model <FILE>       Model file (default: oneocr.onemodel beside the\n"
+         u"                       program).\n";
+}
 
 class Console {
 public:
@@ -187,7 +191,7 @@ int Run(const std::vector<std::u16string> &arguments, std::string_view programNa
     // The program's name as the system gave it, byte for byte.
     console.OutBytes("Usage: ");
     console.OutBytes(programName);
-    console.Out(HelpText);
+    console.Out(HelpText());
     return 0;
   }
 

@@ -14,7 +14,6 @@ namespace {
 // All six x87 exceptions masked, 64-bit precision, rounding to nearest, the
 // infinity-control bit set: the engine expects this.
 constexpr std::uint16_t engineX87ControlWord = 0x133F;
-constexpr std::int64_t maxRecognitionLineCount = 1000;
 
 std::string Utf8(const std::filesystem::path &path) {
   return ToUtf8(PathText(path));
@@ -177,7 +176,7 @@ void OcrEngine::Recognise(const TOcrImage &image, const std::filesystem::path &m
   }
 
   createOcrProcessOptions_(&objects.processOptions);
-  ocrProcessOptionsSetMaxRecognitionLineCount_(objects.processOptions, maxRecognitionLineCount);
+  ocrProcessOptionsSetMaxRecognitionLineCount_(objects.processOptions, MaxRecognitionLineCount);
 
   std::int64_t code = -1;
   try {
@@ -205,7 +204,7 @@ void OcrEngine::Recognise(const TOcrImage &image, const std::filesystem::path &m
   if (count <= 0)
     return;
   // Never more lines than were asked for, whatever count the engine claims.
-  count = std::min(count, maxRecognitionLineCount);
+  count = std::min(count, MaxRecognitionLineCount);
   callbacks.clearMemo();
   for (std::int64_t index = 0; index < count; ++index) {
     std::int64_t line = 0;

@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+// The most lines one recognition gives: the binding asks the engine for no
+// more and reads no more whatever count it claims; our engine gives no more
+// when it is not asked.
+inline constexpr std::int64_t MaxRecognitionLineCount = 1000;
+
 extern "C" {
 
 // The picture handed to RunOcrPipeline: 32 bytes, little-endian.

@@ -112,7 +112,7 @@ TextPlacement PlaceText(const LineRecord &line, double heightFactor) {
 
   TextPlacement placement{};
   double runLength = 0;
-  if (line.text.size() > 1 && left >= 1.4 * top) {
+  if (line.text.size() > 1 && left >= ColumnAspect * top) {
     // A column of text, read from its top edge down to its bottom edge.
     const TPoint3D t = Midpoint(c1, c2);
     const TPoint3D b = Midpoint(c4, c3);

@@ -36,6 +36,11 @@ struct LineRecord {
 };
 std::optional<LineRecord> ParseLineRecord(std::u16string_view record, double pictureHeight);
 
+// A record whose box is at least this many times as tall (its left edge) as it
+// is wide (its top edge), holding more than one character, is a column: its
+// text runs from the middle of the top edge to that of the bottom edge.
+constexpr double ColumnAspect = 1.4;
+
 // Where and how a record's text goes in the drawing.
 struct TextPlacement {
   TPoint3D insertion;

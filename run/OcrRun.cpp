@@ -8,16 +8,13 @@
 #include "RealText.h"
 #include "Text.h"
 
+#include <optional>
 #include <utility>
 
-namespace {
-
-constexpr double DefaultHeightFactor = 0.8;
-
-} // namespace
-
 double ParseHeightFactor(std::u16string_view text) {
-  return ParseRegionalReal(text).value_or(DefaultHeightFactor);
+  if (const std::optional<double> factor = ParseRegionalReal(text))
+    return *factor;
+  return *ParseReal(DefaultHeightFactor, u'.');
 }
 
 std::u16string BadLinesStatus(std::u16string_view badLines) {

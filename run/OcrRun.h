@@ -19,8 +19,9 @@ public:
   // Takes the loaded picture, shows it and paints it at once, and returns the
   // shown copy, on which the boxes are outlined.
   virtual Picture &ShowPicture(Picture picture) = 0;
-  // The shown copy has changed (outlines); called on every path once the
-  // picture is shown, also when a later step fails.
+  // The shown copy has changed (outlines); called exactly once on every path
+  // once the picture is shown, also when a later step fails, and the run does
+  // not touch the copy afterwards.
   virtual void PictureChanged() = 0;
   virtual void SetStatus(std::u16string_view status) = 0;
 };
@@ -37,8 +38,12 @@ struct OcrRunResult {
   std::int32_t height = 0;
 };
 
+// The height factor the window and pelorix-cli start with: the DXF text is
+// this share of its box's height. Written with a full stop.
+inline constexpr std::u16string_view DefaultHeightFactor = u"0.8";
+
 // The height factor as the user wrote it, with the regional decimal
-// separator; 0.8 when the text is not a number.
+// separator; DefaultHeightFactor when the text is not a number.
 double ParseHeightFactor(std::u16string_view text);
 
 // The status text for the lines that CAD cannot show: "...行= 3, 7", or

@@ -18,7 +18,7 @@ packages=(
   fonts-noto-cjk fonts-ipafont
   # tests
   libgtest-dev libgmock-dev python3 python3-ezdxf python3-pil
-  xvfb xauth xdotool xclip imagemagick dbus-daemon locales openbox x11-utils
+  xvfb xauth xdotool xclip imagemagick dbus-daemon locales openbox x11-utils libx11-dev
   # the Debian package and its checks
   dpkg-dev file lintian desktop-file-utils appstream
   # fuzzing: clang with libFuzzer and the sanitizers' runtime, and clang's

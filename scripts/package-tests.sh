@@ -10,8 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
+version=$(scripts/project-version.sh "$build")
 (cd "$build" && cpack -G DEB >/dev/null)
-package=$(ls "$build"/pelorix_*_amd64.deb)
+package="$build/pelorix_${version}_amd64.deb"
 echo "Package: $package"
 
 # Lintian refuses to run some checks as root only in its warning; errors fail.
@@ -49,7 +50,7 @@ id -u "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
 chmod 755 "$work"
 cp tests/packaging/installed.py tests/app/qt/xvfb_session.py tests/engine/fixtures/light.png "$work/"
 runuser -u "$user" -- env -i HOME="/home/$user" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
-  /usr/bin/python3 "$work/installed.py" "$work/light.png"
+  /usr/bin/python3 "$work/installed.py" "$work/light.png" "$version"
 
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -q pelorix >/dev/null
 left=()

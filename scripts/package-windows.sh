@@ -23,7 +23,7 @@ if [ -z "$build" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELORIX_BUILD_TESTS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DPELORIX_WINDOWS_DEPS="$deps" >/dev/null
-  cmake --build "$build" --target Pelorix pelorix-cli oneocr -j"$(nproc)"
+  cmake --build "$build" --target Pelorix pelorix-cli tesseract_engine -j"$(nproc)"
 fi
 deps=$(sed -n 's/^PELORIX_WINDOWS_DEPS:PATH=//p' "$build/CMakeCache.txt")
 models=(ch_PP-OCRv4_det_infer.onnx ch_ppocr_mobile_v2.0_cls_infer.onnx
@@ -36,7 +36,7 @@ for file in Pelorix.exe pelorix-cli.exe pelorix-ocr.dll "${models[@]/#/models/}"
   fi
 done
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(scripts/project-version.sh "$build")
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/Pelorix/models" "$stage/Pelorix/licenses"

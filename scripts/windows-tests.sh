@@ -21,9 +21,10 @@ build="$PWD/build-win"
 packages=(
   g++-mingw-w64-x86-64-posix wine wine64 locales
   # the window's tests and the end-to-end test: a display, a window manager,
-  # keys, the clipboard, screenshots, Japanese glyphs, and the headers of the
-  # drag source
-  xvfb openbox xdotool xclip x11-utils imagemagick fonts-noto-cjk libx11-dev gcc python3
+  # keys, the clipboard, screenshots and reading them, Japanese glyphs, and the
+  # headers of the drag source and of the bell's listener
+  xvfb openbox xdotool xclip x11-utils imagemagick tesseract-ocr fonts-noto-cjk libx11-dev gcc g++
+  python3
   # the engine's models: Tesseract's, and what fetches and converts the networks
   tesseract-ocr-script-jpan tesseract-ocr-jpn-vert tesseract-ocr-eng openssl python3-onnx
   python3-numpy
@@ -100,14 +101,14 @@ echo "The Windows engine against the Linux engine: the fixtures and the benchmar
 /usr/bin/python3 tests/windows/parity.py --linux "${PELORIX_LINUX_BUILD:-build}" --windows "$build" \
   --work "$build/parity" || failed+=("Windows and Linux engines reading alike")
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(scripts/project-version.sh "$build")
 zip="dist/Pelorix-$version-win64.zip"
 { scripts/package-windows.sh "$build" && tests/windows/check_package.sh "$zip"; } ||
   failed+=("package")
 
 echo "The zip unzipped into an empty folder: reading with the bundled engine under Wine"
 python3 tests/windows/bundled_e2e.py --zip "$zip" --probe "$build/bin/window_text.exe" \
-  --work "$build/bundled-e2e" || failed+=("bundled engine end to end")
+  --work "$build/bundled-e2e" --version "$version" || failed+=("bundled engine end to end")
 
 echo "Windows tests under Wine: $(($(date +%s) - started)) s"
 if ((${#failed[@]} > 0)); then

@@ -381,13 +381,15 @@ void Form105Window::SetBusyCursor(bool busy) {
     return;
   busy_ = busy;
   if (busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
   else
     QApplication::restoreOverrideCursor();
 }
 
-void Form105Window::ProcessPendingEvents() {
-  QCoreApplication::processEvents();
+void Form105Window::RunOnWindowThread(std::function<void()> task) {
+  // Posted to this window, in order; Qt drops what is posted to a window that
+  // has gone.
+  QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
 // --- The window ---------------------------------------------------------------
@@ -416,4 +418,8 @@ ScreenRect Form105Window::PrimaryScreen() const {
 
 void Form105Window::AcceptDroppedFiles() {
   setAcceptDrops(true);
+}
+
+void Form105Window::CloseWindow() {
+  close();
 }

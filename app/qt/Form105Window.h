@@ -50,12 +50,13 @@ public:
   Picture ClipboardPicture() override;
   void Beep() override;
   void SetBusyCursor(bool busy) override;
-  void ProcessPendingEvents() override;
+  void RunOnWindowThread(std::function<void()> task) override;
   ScreenRect WindowFrame() const override;
   ScreenRect RestoredWindowFrame() const override;
   void MoveWindow(int left, int top) override;
   ScreenRect PrimaryScreen() const override;
   void AcceptDroppedFiles() override;
+  void CloseWindow() override;
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

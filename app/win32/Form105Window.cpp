@@ -20,6 +20,9 @@ constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD WindowExStyle = WS_EX_CONTROLPARENT;
 // Control identifiers start above IDOK and IDCANCEL.
 constexpr int FirstControlId = 100;
+// A task posted from another thread; lParam is the std::function<void()> *,
+// which the window then owns.
+constexpr UINT WM_RUN_TASK = WM_APP + 2;
 
 // The question is captioned with the program's name, whatever the executable
 // is called.
@@ -97,6 +100,10 @@ Form105Window::Form105Window(TForm105Environment environment, Form105Dialogs &di
     UseFonts(dpi_);
     LayOutControls();
     AddClipboardFormatListener(handle_);
+    {
+      const std::lock_guard lock(taskTargetMutex_);
+      taskTarget_ = handle_;
+    }
 
     form_ = std::make_unique<TForm105>(*this, std::move(environment));
   } catch (...) {
@@ -278,7 +285,7 @@ LRESULT Form105Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
   }
   case WM_SETCURSOR:
     if (busy_) {
-      SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+      SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
       return TRUE;
     }
     break;
@@ -305,6 +312,12 @@ LRESULT Form105Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
   case WM_CONTROL_FAILURE:
     ReportFailure(*reinterpret_cast<const std::exception_ptr *>(lParam));
     return 0;
+  case WM_RUN_TASK: {
+    const std::unique_ptr<std::function<void()>> task(
+        reinterpret_cast<std::function<void()> *>(lParam));
+    (*task)();
+    return 0;
+  }
   case WM_CLOSE:
     if (!form_ || form_->CloseRequested())
       DestroyWindow(handle_);
@@ -316,6 +329,7 @@ LRESULT Form105Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       form_->Destroying();
     return 0;
   case WM_NCDESTROY:
+    DropWaitingTasks();
     SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
     handle_ = nullptr;
     return 0;
@@ -410,6 +424,14 @@ void Form105Window::Activated(WPARAM state) {
     SetFocus(focus);
 }
 
+void Form105Window::DropWaitingTasks() {
+  const std::lock_guard lock(taskTargetMutex_);
+  taskTarget_ = nullptr;
+  MSG message;
+  while (PeekMessageW(&message, handle_, WM_RUN_TASK, WM_RUN_TASK, PM_REMOVE))
+    delete reinterpret_cast<std::function<void()> *>(message.lParam);
+}
+
 void Form105Window::ReportFailure(const std::exception_ptr &failure) noexcept {
   try {
     ShowError(FailureText(failure));
@@ -489,11 +511,15 @@ void Form105Window::SetBusyCursor(bool busy) {
     return;
   const HWND under = WindowFromPoint(pointer);
   if (under == handle_ || IsChild(handle_, under))
-    SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+    SetCursor(LoadCursorW(nullptr, busy ? IDC_APPSTARTING : IDC_ARROW));
 }
 
-void Form105Window::ProcessPendingEvents() {
-  PumpWaitingMessages(*this);
+void Form105Window::RunOnWindowThread(std::function<void()> task) {
+  auto owned = std::make_unique<std::function<void()>>(std::move(task));
+  const std::lock_guard lock(taskTargetMutex_);
+  if (taskTarget_ &&
+      PostMessageW(taskTarget_, WM_RUN_TASK, 0, reinterpret_cast<LPARAM>(owned.get())))
+    owned.release(); // the window's now
 }
 
 ScreenRect Form105Window::WindowFrame() const {
@@ -532,4 +558,8 @@ ScreenRect Form105Window::PrimaryScreen() const {
 
 void Form105Window::AcceptDroppedFiles() {
   DragAcceptFiles(handle_, TRUE);
+}
+
+void Form105Window::CloseWindow() {
+  PostMessageW(handle_, WM_CLOSE, 0, 0);
 }

@@ -13,7 +13,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,12 +59,13 @@ public:
   Picture ClipboardPicture() override;
   void Beep() override;
   void SetBusyCursor(bool busy) override;
-  void ProcessPendingEvents() override;
+  void RunOnWindowThread(std::function<void()> task) override;
   ScreenRect WindowFrame() const override;
   ScreenRect RestoredWindowFrame() const override;
   void MoveWindow(int left, int top) override;
   ScreenRect PrimaryScreen() const override;
   void AcceptDroppedFiles() override;
+  void CloseWindow() override;
 
 private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -77,6 +80,7 @@ private:
   void SurfaceClicked(LPARAM point);
   void Activated(WPARAM state);
   void ReportFailure(const std::exception_ptr &failure) noexcept;
+  void DropWaitingTasks();
 
   ChildWindow &At(Control control) const;
   // The design of the control with this handle, or null.
@@ -96,5 +100,9 @@ private:
   bool busy_ = false;
   bool surfacePressed_ = false;
   HWND focusBeforeDeactivation_ = nullptr;
+  // Where other threads post tasks for this window's thread; null once the
+  // window is being destroyed.
+  std::mutex taskTargetMutex_;
+  HWND taskTarget_ = nullptr;
   std::unique_ptr<TForm105> form_;
 };

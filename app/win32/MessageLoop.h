@@ -1,6 +1,6 @@
 // The program's message loop. A window's keyboard shortcut is tried before the
-// focused control sees the key, in the loop itself and in every pump during
-// long work, and the window hears when the queue falls idle.
+// focused control sees the key, and the window hears when the queue falls
+// idle.
 #pragma once
 
 #include <windows.h>

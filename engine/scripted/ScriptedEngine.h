@@ -31,6 +31,9 @@ struct Script {
   std::vector<ScriptLine> lines;
   std::int64_t count = 0;
   std::string echo; // empty: no echo
+  // RunOcrPipeline waits until this file exists (at most two minutes), so
+  // that a test can act while a run is under way; empty: no wait.
+  std::string waitUntil;
 };
 
 enum class Kind { InitOptions, Pipeline, ProcessOptions, Result };

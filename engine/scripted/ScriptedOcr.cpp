@@ -6,11 +6,14 @@
 #include "ScriptJson.h"
 #include "ScriptedEngine.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace ScriptedEngine {
 
@@ -165,6 +168,11 @@ Script ReadScript(const char *fileName) {
       throw std::runtime_error("echo must be a string");
     script.echo = echo->string;
   }
+  if (const Value *wait = root.Find("wait_until")) {
+    if (wait->kind != Value::Kind::String)
+      throw std::runtime_error("wait_until must be a string");
+    script.waitUntil = wait->string;
+  }
   return script;
 }
 
@@ -181,6 +189,14 @@ std::string Fnv1a(const TOcrImage &image) {
   char digits[17];
   std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
   return digits;
+}
+
+void WaitForFile(const std::string &file) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  std::error_code ignored;
+  while (!std::filesystem::exists(std::filesystem::u8path(file), ignored) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 void WriteEcho(const Object &pipeline, const TOcrImage *image, std::int64_t maxLines, unsigned x87,
@@ -251,6 +267,8 @@ std::int64_t RunOcrPipeline(std::int64_t pipeline, const TOcrImage *image,
   const Object *options = Find(processOptions, Kind::ProcessOptions);
   if (!found->script->echo.empty())
     WriteEcho(*found, image, options ? options->maxLines : -1, x87, mxcsr);
+  if (!found->script->waitUntil.empty())
+    WaitForFile(found->script->waitUntil);
   if (found->script->runThrows)
     throw std::runtime_error("scripted recognition failure");
   if (found->script->runFaults) {

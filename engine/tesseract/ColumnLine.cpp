@@ -1,18 +1,13 @@
 #include "ColumnLine.h"
 
+#include "EngineTuning.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
-
-// How far from where the pitch puts it a parting may lie, in pitches.
-constexpr float kLeeway = 0.25f;
-// Room between characters, in a column as on the line, and around the line,
-// in column widths.
-constexpr float kSpacing = 0.2f;
-constexpr float kMargin = 0.3f;
 
 struct Span {
   int first = 0;
@@ -22,7 +17,7 @@ struct Span {
 } // namespace
 
 cv::Mat ColumnAsLine(const cv::Mat &grey) {
-  const cv::Mat ink = grey < 128;
+  const cv::Mat ink = grey < kInkThreshold;
   cv::Mat rowInk;
   cv::Mat columnInk;
   cv::reduce(ink, rowInk, 1, cv::REDUCE_MAX);
@@ -44,8 +39,8 @@ cv::Mat ColumnAsLine(const cv::Mat &grey) {
   const int bottom = inkRows.back().y + 1;
   const float size = static_cast<float>(width);
   const float inkHeight = static_cast<float>(bottom - top);
-  const int count = std::max(
-      1, static_cast<int>(std::lround((inkHeight + kSpacing * size) / ((1 + kSpacing) * size))));
+  const int count = std::max(1, static_cast<int>(std::lround((inkHeight + kLaidOutSpacing * size) /
+                                                             ((1 + kLaidOutSpacing) * size))));
   if (count < 2) {
     return {};
   }
@@ -54,8 +49,8 @@ cv::Mat ColumnAsLine(const cv::Mat &grey) {
   int first = top;
   for (int k = 1; k < count; ++k) {
     const float at = static_cast<float>(top) + static_cast<float>(k) * pitch;
-    const int from = std::max(first + 1, static_cast<int>(at - kLeeway * pitch));
-    const int to = std::min(bottom - 1, static_cast<int>(at + kLeeway * pitch));
+    const int from = std::max(first + 1, static_cast<int>(at - kPartingLeeway * pitch));
+    const int to = std::min(bottom - 1, static_cast<int>(at + kPartingLeeway * pitch));
     // Touching characters are parted where the pitch puts them.
     int parting = std::clamp(static_cast<int>(std::lround(at)), from, std::max(from, to));
     bool clear = false;
@@ -85,8 +80,10 @@ cv::Mat ColumnAsLine(const cv::Mat &grey) {
   for (const Span &character : characters) {
     tallest = std::max(tallest, character.end - character.first);
   }
-  const int spacing = std::max(2, static_cast<int>(kSpacing * static_cast<float>(width)));
-  const int margin = std::max(4, static_cast<int>(kMargin * static_cast<float>(width)));
+  const int spacing =
+      std::max(kLaidOutMinSpacing, static_cast<int>(kLaidOutSpacing * static_cast<float>(width)));
+  const int margin =
+      std::max(kLaidOutMinMargin, static_cast<int>(kLaidOutMargin * static_cast<float>(width)));
   const int height = tallest + 2 * margin;
   const int length = 2 * margin + static_cast<int>(characters.size()) * (width + spacing) - spacing;
   cv::Mat line(height, length, CV_8U, cv::Scalar(255));
@@ -100,4 +97,4 @@ cv::Mat ColumnAsLine(const cv::Mat &grey) {
   return line;
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

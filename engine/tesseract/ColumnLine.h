@@ -5,7 +5,7 @@
 
 #include <opencv2/core.hpp>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 // grey: a column cut, dark ink on white, read top to bottom. The characters,
 // told apart by the clear rows between them, set left to right in their
@@ -13,4 +13,4 @@ namespace OneOcr {
 // character or none comes back empty: one character is read upright.
 cv::Mat ColumnAsLine(const cv::Mat &grey);
 
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
 
 // The only input size the converted model takes.
@@ -51,4 +51,4 @@ float DirectionClassifier::UpsideDown(const cv::Mat &bgr) {
   return output.ptr<float>()[1];
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 class DirectionClassifier {
 public:
@@ -23,4 +23,4 @@ private:
   cv::dnn::Net net_;
 };
 
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 // The folder of the library (or program) that holds this code.
 std::filesystem::path EngineFolder();
@@ -27,4 +27,4 @@ std::string LineModelFolder();
 std::string TesseractFolderName(const std::filesystem::path &folder);
 std::filesystem::path FolderOfTesseractName(const std::string &name);
 
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 std::filesystem::path EngineFolder() {
   Dl_info info{};
@@ -39,4 +39,4 @@ std::filesystem::path FolderOfTesseractName(const std::string &name) {
   return name;
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

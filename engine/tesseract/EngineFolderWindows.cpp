@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
 
 // Any address inside this library names it.
@@ -100,4 +100,4 @@ std::string LineModelFolder() {
   return DefaultDataFolder();
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 // Where a line lies on the picture: its middle, the direction of reading (a
 // unit vector, y down), and its size along and across that direction. Corner 1
@@ -42,12 +42,8 @@ struct LineImage {
 // on every side; beyond the picture its edge is repeated.
 LineImage CutLine(const cv::Mat &bgr, const LinePlace &place, float scale, float margin);
 
-// A line's box, margin included, is cut to this thickness: text 32 to 48
-// pixels high, which Tesseract reads best.
-constexpr float kCutThickness = 56;
-
-// A line as the reader is given it: cut at the scale that brings its
-// characters to the height above (a column's character size is its width,
+// A line as the reader is given it: cut at the scale that brings its box to
+// kCutThickness (a column's character size is its width,
 // which runs along the cut), and its ink on white.
 struct ReadingCut {
   LineImage cut;
@@ -61,15 +57,4 @@ ReadingCut CutToRead(const cv::Mat &bgr, const LinePlace &place, bool column);
 // their grey edges, which Tesseract reads better than a hard threshold.
 cv::Mat InkOnWhite(const cv::Mat &bgr);
 
-} // namespace OneOcr
-
-namespace OneOcr {
-
-// Paints over the rules of a picture (8-bit, three channels) with the ground
-// beside them: grid lines, dash-dot centre lines, leaders and cell borders that
-// run level or upright, thin and longer than any stroke of screen text (a
-// dash-dot line's gaps are bridged). Where a character's stroke crosses a
-// rule, the stroke stays.
-void EraseRules(cv::Mat &bgr);
-
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
 
 bool Holds(const std::string &folder, const char *language) {
@@ -26,4 +26,4 @@ LineModel ChooseLineModel(const std::string &ownFolder, const std::string &dataF
   return {dataFolder, kTesseractLineLanguage};
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 // Our line model's name, as Tesseract names a model by its file's.
 inline constexpr const char *kOwnLineLanguage = "pelorix_jpn";
@@ -20,4 +20,4 @@ struct LineModel {
 // from (empty: Tesseract's own folder).
 LineModel ChooseLineModel(const std::string &ownFolder, const std::string &dataFolder);
 
-} // namespace OneOcr
+} // namespace TesseractEngine

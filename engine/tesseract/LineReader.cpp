@@ -1,5 +1,6 @@
 #include "LineReader.h"
 
+#include "EngineTuning.h"
 #include "ModelError.h"
 
 #include <tesseract/baseapi.h>
@@ -13,12 +14,8 @@
 #include <mutex>
 #include <utility>
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
-
-// Cut lines are scaled to text 32 to 48 pixels high, about print at this
-// resolution; telling Tesseract keeps it from guessing per cut.
-constexpr int kResolution = 300;
 
 using Api = std::unique_ptr<tesseract::TessBaseAPI>;
 
@@ -126,7 +123,7 @@ Reading ReadCut(tesseract::TessBaseAPI &api, const cv::Mat &grey, tesseract::Pag
   Reading reading;
   api.SetPageSegMode(mode);
   api.SetImage(grey.data, grey.cols, grey.rows, 1, static_cast<int>(grey.step));
-  api.SetSourceResolution(kResolution);
+  api.SetSourceResolution(kCutResolution);
   if (api.Recognize(nullptr) == 0) {
     const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
     constexpr auto kSymbol = tesseract::RIL_SYMBOL;
@@ -164,4 +161,4 @@ Reading ReadCut(tesseract::TessBaseAPI &api, const cv::Mat &grey, tesseract::Pag
   return reading;
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

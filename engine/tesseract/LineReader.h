@@ -13,7 +13,7 @@ namespace tesseract {
 class TessBaseAPI;
 }
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 struct Glyph {
   std::string text; // UTF-8, one recognised character
@@ -47,4 +47,4 @@ public:
 // grey: dark ink on white, 8-bit. mode: a single line (7) or a vertical column (5).
 Reading ReadCut(tesseract::TessBaseAPI &api, const cv::Mat &grey, tesseract::PageSegMode mode);
 
-} // namespace OneOcr
+} // namespace TesseractEngine

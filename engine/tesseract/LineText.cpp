@@ -1,9 +1,12 @@
 #include "LineText.h"
 
+#include "EngineTuning.h"
+#include "Utf.h"
+
 #include <algorithm>
 #include <cstddef>
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
 
 // Characters written without spaces between them: kana, kanji, full-width forms.
@@ -74,7 +77,7 @@ void DropEchoes(std::vector<Glyph> &glyphs, float size) {
     const char32_t next = FirstCode(glyphs[i].text);
     const bool kana = IsKatakana(previous) || (previous >= 0x3041 && previous <= 0x3096);
     if (kana && KanaBase(previous) == KanaBase(next) &&
-        static_cast<float>(glyphs[i].box.x - glyphs[i - 1].box.x) < 0.75f * size) {
+        static_cast<float>(glyphs[i].box.x - glyphs[i - 1].box.x) < kEchoDistance * size) {
       const std::size_t weaker = glyphs[i].confidence > glyphs[i - 1].confidence ? i - 1 : i;
       glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(weaker));
       continue;
@@ -134,44 +137,6 @@ bool IsFullWidthForm(char32_t code) {
   return code >= 0xFF01 && code <= 0xFF5E;
 }
 
-std::u32string ToUtf32(const std::string &text) {
-  std::u32string codes;
-  for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t code = extra == 0 ? lead : lead & (0x3Fu >> extra);
-    ++at;
-    for (; extra > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u;
-         --extra, ++at) {
-      code = (code << 6) | (static_cast<unsigned char>(text[at]) & 0x3Fu);
-    }
-    codes.push_back(code);
-  }
-  return codes;
-}
-
-std::string ToUtf8(const std::u32string &text) {
-  std::string bytes;
-  for (const char32_t code : text) {
-    if (code < 0x80) {
-      bytes += static_cast<char>(code);
-    } else if (code < 0x800) {
-      bytes += static_cast<char>(0xC0 | (code >> 6));
-      bytes += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      bytes += static_cast<char>(0xE0 | (code >> 12));
-      bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      bytes += static_cast<char>(0xF0 | (code >> 18));
-      bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return bytes;
-}
-
 std::string JoinLine(std::vector<Glyph> glyphs, float size) {
   if (glyphs.empty()) {
     return {};
@@ -215,4 +180,4 @@ bool IsRuleLike(const std::string &text) {
   });
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 // glyphs: a horizontal line's characters in reading order, boxes in one frame;
 // size: the height of the line's ink there. Bars at the ends of a line are
@@ -28,7 +28,4 @@ bool IsRuleLike(const std::string &text);
 // The full-width forms of ASCII's letters, digits and signs (Ａ, ３, ．).
 bool IsFullWidthForm(char32_t code);
 
-std::u32string ToUtf32(const std::string &text);
-std::string ToUtf8(const std::u32string &text);
-
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 // A model the engine needs could not be loaded.
 class ModelError : public std::runtime_error {
@@ -10,4 +10,4 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-} // namespace OneOcr
+} // namespace TesseractEngine

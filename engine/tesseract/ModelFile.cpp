@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 std::vector<char> ReadModelFile(const std::filesystem::path &model, std::string_view what) {
   std::ifstream in(model, std::ios::binary);
@@ -17,4 +17,4 @@ std::vector<char> ReadModelFile(const std::filesystem::path &model, std::string_
   return bytes;
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-// ONEOCR_EXPORT comes from the build: each system marks exports its own way.
+// TESSERACT_ENGINE_EXPORT comes from the build: each system marks exports its own way.
 
 namespace {
 
@@ -37,7 +37,6 @@ enum Code : std::int64_t {
 
 // The largest picture taken: an 8K screen, with room to spare.
 constexpr std::int64_t kMaxPixels = 64LL * 1024 * 1024;
-constexpr std::int64_t kDefaultMaxLineCount = 1000;
 
 enum class Kind { InitOptions, Pipeline, ProcessOptions, Result, Line };
 
@@ -48,12 +47,12 @@ struct InitOptions {
 
 struct Pipeline {
   static constexpr Kind kKind = Kind::Pipeline;
-  OneOcr::ModelPlace models;
+  TesseractEngine::ModelPlace models;
 };
 
 struct ProcessOptions {
   static constexpr Kind kKind = Kind::ProcessOptions;
-  std::int64_t maxLineCount = kDefaultMaxLineCount;
+  std::int64_t maxLineCount = MaxRecognitionLineCount;
 };
 
 struct Line {
@@ -143,7 +142,7 @@ template <class T> T *Find(std::int64_t handle) {
 template <class Body> std::int64_t Guarded(Body &&body) noexcept {
   try {
     return body();
-  } catch (const OneOcr::ModelError &) {
+  } catch (const TesseractEngine::ModelError &) {
     return kNoModels;
   } catch (const std::bad_alloc &) {
     return kNoMemory;
@@ -158,10 +157,10 @@ template <class Body> std::int64_t Guarded(Body &&body) noexcept {
 std::string DataFolder(const char *modelFile) {
   std::error_code error;
   if (modelFile != nullptr &&
-      std::filesystem::is_directory(OneOcr::FolderOfTesseractName(modelFile), error)) {
+      std::filesystem::is_directory(TesseractEngine::FolderOfTesseractName(modelFile), error)) {
     return modelFile;
   }
-  return OneOcr::DefaultDataFolder();
+  return TesseractEngine::DefaultDataFolder();
 }
 
 bool IsUsable(const TOcrImage &image) {
@@ -173,14 +172,14 @@ bool IsUsable(const TOcrImage &image) {
   return width * height <= kMaxPixels && image.step >= width * 4;
 }
 
-Line ToLine(OneOcr::TextLine &&found) {
+Line ToLine(TesseractEngine::TextLine &&found) {
   const std::array<float, 8> &c = found.corners;
   return Line{std::move(found.text), TOcrLineBox{c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]}};
 }
 
 } // namespace
 
-ONEOCR_EXPORT std::int64_t CreateOcrInitOptions(std::int64_t *initOptions) noexcept {
+TESSERACT_ENGINE_EXPORT std::int64_t CreateOcrInitOptions(std::int64_t *initOptions) noexcept {
   return Guarded([&]() -> std::int64_t {
     if (initOptions == nullptr) {
       return kBadArgument;
@@ -190,8 +189,8 @@ ONEOCR_EXPORT std::int64_t CreateOcrInitOptions(std::int64_t *initOptions) noexc
   });
 }
 
-ONEOCR_EXPORT std::int64_t OcrInitOptionsSetUseModelDelayLoad(std::int64_t initOptions,
-                                                              char flag) noexcept {
+TESSERACT_ENGINE_EXPORT std::int64_t OcrInitOptionsSetUseModelDelayLoad(std::int64_t initOptions,
+                                                                        char flag) noexcept {
   return Guarded([&]() -> std::int64_t {
     InitOptions *options = Find<InitOptions>(initOptions);
     if (options == nullptr) {
@@ -202,9 +201,10 @@ ONEOCR_EXPORT std::int64_t OcrInitOptionsSetUseModelDelayLoad(std::int64_t initO
   });
 }
 
-ONEOCR_EXPORT std::int64_t CreateOcrPipeline(const char *modelFile, const char * /*modelKey*/,
-                                             std::int64_t initOptions,
-                                             std::int64_t *pipeline) noexcept {
+TESSERACT_ENGINE_EXPORT std::int64_t CreateOcrPipeline(const char *modelFile,
+                                                       const char * /*modelKey*/,
+                                                       std::int64_t initOptions,
+                                                       std::int64_t *pipeline) noexcept {
   return Guarded([&]() -> std::int64_t {
     if (pipeline == nullptr) {
       return kBadArgument;
@@ -218,19 +218,21 @@ ONEOCR_EXPORT std::int64_t CreateOcrPipeline(const char *modelFile, const char *
     auto created = std::make_unique<Pipeline>();
     const std::string dataFolder = DataFolder(modelFile);
     // A folder the caller names holds every model to read with, ours too.
-    const std::string ownFolder =
-        dataFolder == OneOcr::DefaultDataFolder() ? OneOcr::LineModelFolder() : dataFolder;
-    created->models = {OneOcr::NetworkFolder(), dataFolder,
-                       OneOcr::ChooseLineModel(ownFolder, dataFolder)};
+    const std::string ownFolder = dataFolder == TesseractEngine::DefaultDataFolder()
+                                      ? TesseractEngine::LineModelFolder()
+                                      : dataFolder;
+    created->models = {TesseractEngine::NetworkFolder(), dataFolder,
+                       TesseractEngine::ChooseLineModel(ownFolder, dataFolder)};
     if (!options->delayLoad) {
-      OneOcr::LoadModels(created->models);
+      TesseractEngine::LoadModels(created->models);
     }
     *pipeline = Registry::Instance().Add(std::move(created));
     return kOk;
   });
 }
 
-ONEOCR_EXPORT std::int64_t CreateOcrProcessOptions(std::int64_t *processOptions) noexcept {
+TESSERACT_ENGINE_EXPORT std::int64_t
+CreateOcrProcessOptions(std::int64_t *processOptions) noexcept {
   return Guarded([&]() -> std::int64_t {
     if (processOptions == nullptr) {
       return kBadArgument;
@@ -240,7 +242,7 @@ ONEOCR_EXPORT std::int64_t CreateOcrProcessOptions(std::int64_t *processOptions)
   });
 }
 
-ONEOCR_EXPORT std::int64_t
+TESSERACT_ENGINE_EXPORT std::int64_t
 OcrProcessOptionsSetMaxRecognitionLineCount(std::int64_t processOptions,
                                             std::int64_t count) noexcept {
   return Guarded([&]() -> std::int64_t {
@@ -256,9 +258,9 @@ OcrProcessOptionsSetMaxRecognitionLineCount(std::int64_t processOptions,
   });
 }
 
-ONEOCR_EXPORT std::int64_t RunOcrPipeline(std::int64_t pipeline, const TOcrImage *image,
-                                          std::int64_t processOptions,
-                                          std::int64_t *result) noexcept {
+TESSERACT_ENGINE_EXPORT std::int64_t RunOcrPipeline(std::int64_t pipeline, const TOcrImage *image,
+                                                    std::int64_t processOptions,
+                                                    std::int64_t *result) noexcept {
   return Guarded([&]() -> std::int64_t {
     if (result == nullptr) {
       return kBadArgument;
@@ -274,14 +276,14 @@ ONEOCR_EXPORT std::int64_t RunOcrPipeline(std::int64_t pipeline, const TOcrImage
     if (image == nullptr || !IsUsable(*image)) {
       return kBadPicture;
     }
-    std::vector<OneOcr::TextLine> found = OneOcr::Recognize(
+    std::vector<TesseractEngine::TextLine> found = TesseractEngine::Recognize(
         recogniser->models, {image->data, image->width, image->height, image->step});
     if (static_cast<std::int64_t>(found.size()) > options->maxLineCount) {
       found.resize(static_cast<std::size_t>(options->maxLineCount));
     }
     auto run = std::make_unique<Result>();
     run->lines.reserve(found.size());
-    for (OneOcr::TextLine &line : found) {
+    for (TesseractEngine::TextLine &line : found) {
       run->lines.push_back(ToLine(std::move(line)));
     }
     *result = Registry::Instance().Add(std::move(run));
@@ -289,7 +291,8 @@ ONEOCR_EXPORT std::int64_t RunOcrPipeline(std::int64_t pipeline, const TOcrImage
   });
 }
 
-ONEOCR_EXPORT std::int64_t GetOcrLineCount(std::int64_t result, std::int64_t *count) noexcept {
+TESSERACT_ENGINE_EXPORT std::int64_t GetOcrLineCount(std::int64_t result,
+                                                     std::int64_t *count) noexcept {
   return Guarded([&]() -> std::int64_t {
     if (count == nullptr) {
       return kBadArgument;
@@ -304,8 +307,8 @@ ONEOCR_EXPORT std::int64_t GetOcrLineCount(std::int64_t result, std::int64_t *co
   });
 }
 
-ONEOCR_EXPORT std::int64_t GetOcrLine(std::int64_t result, std::int64_t index,
-                                      std::int64_t *line) noexcept {
+TESSERACT_ENGINE_EXPORT std::int64_t GetOcrLine(std::int64_t result, std::int64_t index,
+                                                std::int64_t *line) noexcept {
   return Guarded([&]() -> std::int64_t {
     if (line == nullptr) {
       return kBadArgument;
@@ -323,7 +326,8 @@ ONEOCR_EXPORT std::int64_t GetOcrLine(std::int64_t result, std::int64_t index,
   });
 }
 
-ONEOCR_EXPORT std::int64_t GetOcrLineContent(std::int64_t line, const char **text) noexcept {
+TESSERACT_ENGINE_EXPORT std::int64_t GetOcrLineContent(std::int64_t line,
+                                                       const char **text) noexcept {
   return Guarded([&]() -> std::int64_t {
     if (text == nullptr) {
       return kBadArgument;
@@ -338,8 +342,8 @@ ONEOCR_EXPORT std::int64_t GetOcrLineContent(std::int64_t line, const char **tex
   });
 }
 
-ONEOCR_EXPORT std::int64_t GetOcrLineBoundingBox(std::int64_t line,
-                                                 const TOcrLineBox **box) noexcept {
+TESSERACT_ENGINE_EXPORT std::int64_t GetOcrLineBoundingBox(std::int64_t line,
+                                                           const TOcrLineBox **box) noexcept {
   return Guarded([&]() -> std::int64_t {
     if (box == nullptr) {
       return kBadArgument;
@@ -354,28 +358,28 @@ ONEOCR_EXPORT std::int64_t GetOcrLineBoundingBox(std::int64_t line,
   });
 }
 
-ONEOCR_EXPORT void ReleaseOcrResult(std::int64_t result) noexcept {
+TESSERACT_ENGINE_EXPORT void ReleaseOcrResult(std::int64_t result) noexcept {
   Guarded([&]() -> std::int64_t {
     Registry::Instance().Remove<Result>(result);
     return kOk;
   });
 }
 
-ONEOCR_EXPORT void ReleaseOcrProcessOptions(std::int64_t processOptions) noexcept {
+TESSERACT_ENGINE_EXPORT void ReleaseOcrProcessOptions(std::int64_t processOptions) noexcept {
   Guarded([&]() -> std::int64_t {
     Registry::Instance().Remove<ProcessOptions>(processOptions);
     return kOk;
   });
 }
 
-ONEOCR_EXPORT void ReleaseOcrPipeline(std::int64_t pipeline) noexcept {
+TESSERACT_ENGINE_EXPORT void ReleaseOcrPipeline(std::int64_t pipeline) noexcept {
   Guarded([&]() -> std::int64_t {
     Registry::Instance().Remove<Pipeline>(pipeline);
     return kOk;
   });
 }
 
-ONEOCR_EXPORT void ReleaseOcrInitOptions(std::int64_t initOptions) noexcept {
+TESSERACT_ENGINE_EXPORT void ReleaseOcrInitOptions(std::int64_t initOptions) noexcept {
   Guarded([&]() -> std::int64_t {
     Registry::Instance().Remove<InitOptions>(initOptions);
     return kOk;

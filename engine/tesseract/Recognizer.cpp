@@ -1,19 +1,18 @@
 #include "Recognizer.h"
 
-#include "ColumnLine.h"
 #include "DirectionClassifier.h"
-#include "LineImage.h"
+#include "EngineTuning.h"
+#include "LineDetection.h"
 #include "LineReader.h"
-#include "LineText.h"
+#include "ReadingAttempts.h"
+#include "ReadingOrder.h"
+#include "RuleEraser.h"
 #include "TextDetector.h"
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
-#include <tesseract/baseapi.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <future>
 #include <map>
 #include <memory>
@@ -21,56 +20,16 @@
 #include <optional>
 #include <utility>
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
 
-// Columns need the vertical model (lines are read by the place's line model).
-constexpr const char *kColumnLanguage = "jpn_vert";
-// Latin in screen fonts (slashed zeros, bitmap letters) is read better by the
-// Latin model: "SS400" rather than "S540", "Cancel" rather than "Cancesl".
-constexpr const char *kLatinLanguage = "eng";
 constexpr const char *kDetectorFile = "ch_PP-OCRv4_det_infer.onnx";
 constexpr const char *kClassifierFile = "ch_ppocr_mobile_v2.0_cls_infer.onnx";
 
-// A box at least this much longer than thick is a line or a column; below it,
-// a character or two, read upright.
-constexpr float kLineAspect = 1.5f;
-// Lines steeper than this are turned lines or columns, read three ways.
-constexpr float kSteepest = 60;
-// Tilted lines are checked for being upside down; level ones are not, which
-// saves the classifier's time on most lines of a snip.
-constexpr float kTilted = 5;
-// The classifier decides alone when it is this sure; otherwise both ways are read.
-constexpr float kSureDirection = 0.9f;
-// Readings less sure than this are noise; marks that rules and leaders are
-// read as need more.
-constexpr float kMinConfidence = 30;
-constexpr float kMinRuleConfidence = 80;
-// A row of a cut with more ink than this share is a rule crossing the line.
-constexpr float kRuleShare = 0.8f;
-// How far beyond the characters' span, in cut heights, a row's ink is counted.
-constexpr float kRowReach = 0.2f;
-// A steep box less than this much longer than thick may be one upright
-// character (a table cell's "B" or "8" is taller than wide) rather than a
-// turned word; it is read upright too. Turned, such a character reads as two
-// marks at most ("co" for an 8), so unless a turned reading finds more, the
-// upright reading wins ties by this much.
-constexpr float kShortSteep = 2;
-constexpr float kUprightBonus = 5;
-// Two boxes of a character each, within this many degrees of upright, whose
-// middles lie within this share of their width of each other and whose widths
-// differ by less than this, are one column when they overlap.
-constexpr float kUpright = 10;
-constexpr float kStackedMiddles = 0.25f;
-constexpr float kStackedWidths = 0.7f;
-// A box this much taller than wide, though short of a line, may be a column
-// of two characters.
-constexpr float kTallCell = 1.2f;
-// Lines are read on this many threads, each with its own Tesseract instances:
-// one per core of the machines the program runs on.
-constexpr int kReaders = 2;
-// A picture whose mean grey lies below this has a dark ground.
-constexpr double kDarkGround = 100;
+// Lines are read on this many threads, each with its own Tesseract instances.
+int ReaderCount() {
+  return kReaders;
+}
 
 struct Networks {
   explicit Networks(const std::filesystem::path &folder)
@@ -80,8 +39,8 @@ struct Networks {
 };
 
 // The networks of each folder, loaded once. Detection runs on the calling
-// thread alone (the other core loads Tesseract meanwhile, the first time);
-// the lines are then read on both.
+// thread alone (the other cores load Tesseract meanwhile, the first time);
+// the lines are then read on all of them.
 Networks &NetworksAt(const std::filesystem::path &folder) {
   static std::mutex mutex;
   static std::map<std::filesystem::path, std::unique_ptr<Networks>> loaded;
@@ -99,479 +58,52 @@ std::mutex &RecognitionMutex() {
   return mutex;
 }
 
-// One way of reading a box, and what came of it.
-struct Attempt {
-  LinePlace place;
-  bool column = false;
-  bool uprightCell = false; // a short steep box read upright
-  bool laidOut = false;     // a column read as a line of its characters
-  LineImage cut;
-  cv::Mat grey;
-  Reading reading;
-};
-
-Attempt Cut(const cv::Mat &bgr, const LinePlace &place, bool column) {
-  Attempt attempt;
-  attempt.place = place;
-  attempt.column = column;
-  ReadingCut reading = CutToRead(bgr, place, column);
-  attempt.cut = std::move(reading.cut);
-  attempt.grey = std::move(reading.grey);
-  return attempt;
-}
-
-bool IsAscii(const std::string &text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// ASCII, or its full-width form: the line model now and then reads a plain
-// Latin line's letters and digits full-width ("Ｒｅv.３"), which the Latin
-// model's reading then sets right; the widths are told apart afterwards by
-// the characters' pitch.
-bool IsLatin(const std::string &text) {
-  const std::u32string code = ToUtf32(text);
-  return IsAscii(text) || (code.size() == 1 && IsFullWidthForm(code[0]));
-}
-
-// At least four of five characters Latin.
-bool IsMostlyLatin(const Reading &reading) {
-  const auto latin = std::count_if(reading.glyphs.begin(), reading.glyphs.end(),
-                                   [](const Glyph &glyph) { return IsLatin(glyph.text); });
-  return !reading.Empty() && 5 * latin >= 4 * static_cast<std::ptrdiff_t>(reading.glyphs.size());
-}
-
-// A line the Japanese model reads as mostly Latin is read again by the Latin
-// model, whose reading wins when it is all Latin and at least as sure; but
-// not over a reading that holds a character the Latin model cannot write
-// (², ±, φ), which its reading would lose ("3.5m?", "+0.5").
-void PreferLatin(Attempt &attempt, const ModelPlace &place, int worker) {
-  if (!IsMostlyLatin(attempt.reading)) {
-    return;
+// Starts loading each reader's line model on threads of its own.
+void PreloadLineModels(const ModelPlace &place) {
+  for (int worker = 0; worker < ReaderCount(); ++worker) {
+    LineReader::Preload(place.line.folder, place.line.language, worker);
   }
-  tesseract::TessBaseAPI *latinModel = nullptr;
-  try {
-    latinModel = &LineReader::Model(place.dataFolder, kLatinLanguage, worker);
-  } catch (const ModelError &) {
-    return; // without the Latin model, the Japanese reading stands
-  }
-  if (std::any_of(
-          attempt.reading.glyphs.begin(), attempt.reading.glyphs.end(),
-          [&](const Glyph &glyph) { return !latinModel->IsValidCharacter(glyph.text.c_str()); })) {
-    return;
-  }
-  Reading latin = ReadCut(*latinModel, attempt.grey, tesseract::PSM_SINGLE_LINE);
-  const bool allLatin = std::all_of(latin.glyphs.begin(), latin.glyphs.end(),
-                                    [](const Glyph &glyph) { return IsAscii(glyph.text); });
-  if (!latin.Empty() && allLatin && latin.confidence >= attempt.reading.confidence) {
-    attempt.reading = std::move(latin);
-  }
-}
-
-tesseract::TessBaseAPI &LineModelOf(const ModelPlace &place, int worker) {
-  return LineReader::Model(place.line.folder, place.line.language, worker);
-}
-
-void Read(Attempt &attempt, const ModelPlace &place, int worker) {
-  if (attempt.laidOut) {
-    const cv::Mat line = ColumnAsLine(attempt.grey);
-    if (!line.empty()) {
-      attempt.reading = ReadCut(LineModelOf(place, worker), line, tesseract::PSM_SINGLE_LINE);
-    }
-    return;
-  }
-  tesseract::TessBaseAPI &api = attempt.column
-                                    ? LineReader::Model(place.dataFolder, kColumnLanguage, worker)
-                                    : LineModelOf(place, worker);
-  attempt.reading =
-      ReadCut(api, attempt.grey,
-              attempt.column ? tesseract::PSM_SINGLE_BLOCK_VERT_TEXT : tesseract::PSM_SINGLE_LINE);
-  if (!attempt.column && attempt.reading.Empty()) {
-    // Tesseract's own search for the line now and then finds nothing on a
-    // clean cut of two kanji ("品名"); the cut is a line already.
-    attempt.reading = ReadCut(api, attempt.grey, tesseract::PSM_RAW_LINE);
-  }
-  if (!attempt.column) {
-    PreferLatin(attempt, place, worker);
-  }
-}
-
-// The run [first, last] of indices whose values are non-zero, allowing gaps of
-// up to gap, that holds the most of them.
-std::pair<int, int> MainRun(const std::vector<int> &values, int gap) {
-  std::pair<int, int> best{-1, -1};
-  int bestSum = 0;
-  int first = -1;
-  int last = -1;
-  int sum = 0;
-  for (int i = 0; i <= static_cast<int>(values.size()); ++i) {
-    const bool ink = i < static_cast<int>(values.size()) && values[static_cast<std::size_t>(i)] > 0;
-    if (ink) {
-      if (first < 0 || i - last > gap + 1) {
-        first = i;
-        sum = 0;
-      }
-      last = i;
-      sum += values[static_cast<std::size_t>(i)];
-    }
-    if (first >= 0 && (i == static_cast<int>(values.size()) || (!ink && i - last > gap))) {
-      if (sum > bestSum) {
-        bestSum = sum;
-        best = {first, last};
-      }
-      first = -1;
-    }
-  }
-  return best;
-}
-
-// A rule through the middle of a line (a centre line across a label) leaves
-// its rows out of the ink; the line's characters go on across them. Rows of a
-// rule with characters' ink just above and just below count as ink.
-void BridgeRules(std::vector<int> &rows, const std::vector<bool> &ruleRows) {
-  const int count = static_cast<int>(rows.size());
-  const auto inkNear = [&](int from, int step) {
-    for (int y = from; y >= 0 && y < count && std::abs(y - from) < 2; y += step) {
-      if (rows[static_cast<std::size_t>(y)] > 0) {
-        return true;
-      }
-    }
-    return false;
-  };
-  for (int first = 0; first < count;) {
-    if (!ruleRows[static_cast<std::size_t>(first)]) {
-      ++first;
-      continue;
-    }
-    int last = first;
-    while (last + 1 < count && ruleRows[static_cast<std::size_t>(last + 1)]) {
-      ++last;
-    }
-    if (inkNear(first - 1, -1) && inkNear(last + 1, 1)) {
-      std::fill(rows.begin() + first, rows.begin() + last + 1, 1);
-    }
-    first = last + 1;
-  }
-}
-
-// The ink of a line in its cut (read left to right, or a column read top to
-// bottom when transposed) between columns left and right, leaving out rules
-// that cross it.
-cv::Rect2f InkBounds(const cv::Mat &grey, int left, int right) {
-  left = std::clamp(left, 0, grey.cols);
-  right = std::clamp(right, left, grey.cols);
-  if (right - left < 1) {
-    return {0, 0, static_cast<float>(grey.cols), static_cast<float>(grey.rows)};
-  }
-  const cv::Mat ink = grey < 128;
-  std::vector<int> rows(static_cast<std::size_t>(grey.rows));
-  std::vector<bool> ruleRows(static_cast<std::size_t>(grey.rows));
-  // The rows are counted a little beyond the characters' span, which
-  // Tesseract places only roughly: the sides of a circle lie outside it.
-  const int widen = static_cast<int>(kRowReach * static_cast<float>(grey.rows));
-  const int rowLeft = std::max(0, left - widen);
-  const int rowRight = std::min(grey.cols, right + widen);
-  for (int y = 0; y < grey.rows; ++y) {
-    const int count = cv::countNonZero(ink(cv::Rect(rowLeft, y, rowRight - rowLeft, 1)));
-    // A rule crosses the whole cut; the stroke of a character, however long
-    // beside the character's own width, does not.
-    const bool rule = static_cast<float>(cv::countNonZero(ink.row(y))) >
-                      kRuleShare * static_cast<float>(grey.cols);
-    rows[static_cast<std::size_t>(y)] = rule ? 0 : count;
-    ruleRows[static_cast<std::size_t>(y)] = rule;
-  }
-  BridgeRules(rows, ruleRows);
-  const auto [top, bottom] = MainRun(rows, 2);
-  if (top < 0) {
-    return {static_cast<float>(left), 0, static_cast<float>(right - left),
-            static_cast<float>(grey.rows)};
-  }
-  // Across the rows found, the ink's columns within a character's reach of the span.
-  const int reach = (bottom - top + 1) / 2;
-  const int from = std::max(0, left - reach);
-  const int to = std::min(grey.cols, right + reach);
-  std::vector<int> columns(static_cast<std::size_t>(to - from));
-  for (int x = from; x < to; ++x) {
-    const int count = cv::countNonZero(ink(cv::Rect(x, top, 1, bottom - top + 1)));
-    const bool rule =
-        static_cast<float>(count) > kRuleShare * static_cast<float>(bottom - top + 1) &&
-        (x < left || x >= right);
-    columns[static_cast<std::size_t>(x - from)] = rule ? 0 : count;
-  }
-  auto [first, last] = MainRun(columns, 2 * (bottom - top + 1));
-  if (first < 0) {
-    first = left - from;
-    last = right - from - 1;
-  }
-  return {static_cast<float>(from + first), static_cast<float>(top),
-          static_cast<float>(last - first + 1), static_cast<float>(bottom - top + 1)};
-}
-
-TextLine ToLine(const Attempt &attempt) {
-  TextLine line;
-  line.confidence = attempt.reading.confidence;
-  cv::Rect2f ink;
-  if (attempt.column) {
-    // The vertical model places no characters; the column's ink is all there is.
-    const cv::Mat turned = attempt.grey.t();
-    const cv::Rect2f bounds = InkBounds(turned, 0, turned.cols);
-    ink = {bounds.y, bounds.x, bounds.height, bounds.width};
-  } else {
-    int left = attempt.grey.cols;
-    int right = 0;
-    for (const Glyph &glyph : attempt.reading.glyphs) {
-      left = std::min(left, glyph.box.x);
-      right = std::max(right, glyph.box.x + glyph.box.width);
-    }
-    ink = InkBounds(attempt.grey, left, right);
-  }
-  if (attempt.column) {
-    line.text = JoinColumn(attempt.reading.glyphs);
-  } else {
-    line.text = JoinLine(attempt.reading.glyphs, ink.height);
-  }
-  const cv::Point2f corners[4] = {{ink.x, ink.y},
-                                  {ink.x + ink.width, ink.y},
-                                  {ink.x + ink.width, ink.y + ink.height},
-                                  {ink.x, ink.y + ink.height}};
-  for (std::size_t i = 0; i < 4; ++i) {
-    const cv::Point2f point = attempt.cut.ToPicture(corners[i]);
-    line.corners[2 * i] = point.x;
-    line.corners[2 * i + 1] = point.y;
-  }
-  return line;
-}
-
-bool Keep(const TextLine &line) {
-  if (line.text.empty() || line.confidence < kMinConfidence) {
-    return false;
-  }
-  return !IsRuleLike(line.text) || line.confidence >= kMinRuleConfidence;
-}
-
-// A box less than this much longer than thick holds a character or two.
-bool ShortOfALine(const cv::RotatedRect &box) {
-  const float length = std::max(box.size.width, box.size.height);
-  const float thickness = std::max(1.0f, std::min(box.size.width, box.size.height));
-  return length < kLineAspect * thickness;
-}
-
-// The ways of reading one detected box, cut out; the direction classifier
-// has chosen among the ways round of a tilted or turned line.
-std::vector<Attempt> CutBox(const cv::Mat &bgr, const cv::RotatedRect &box, Networks &networks,
-                            std::mutex &classifying) {
-  const float length = std::max(box.size.width, box.size.height);
-  const float thickness = std::max(1.0f, std::min(box.size.width, box.size.height));
-  const float axis = LongAxis(box);
-  std::vector<Attempt> attempts;
-  const cv::Rect2f bounds = box.boundingRect2f();
-  LinePlace upright;
-  upright.centre = box.center;
-  upright.length = bounds.width;
-  upright.thickness = bounds.height;
-  const auto readUpright = [&] { attempts.push_back(Cut(bgr, upright, false)); };
-  if (ShortOfALine(box)) {
-    readUpright();
-    if (bounds.height > kTallCell * bounds.width) {
-      // The box of a column of two characters is hardly longer than thick.
-      attempts.push_back(Cut(bgr, upright, true));
-      attempts.back().laidOut = true;
-    }
-  } else {
-    if (std::abs(axis) > kSteepest && length < kShortSteep * thickness) {
-      readUpright();
-      attempts.back().uprightCell = true;
-    }
-    const bool steep = std::abs(axis) > kSteepest;
-    Attempt forwards = Cut(bgr, PlaceReading(box, 0), false);
-    if (!steep && std::abs(axis) <= kTilted) {
-      attempts.push_back(std::move(forwards));
-    } else {
-      const float upsideDown = [&] {
-        const std::lock_guard lock(classifying);
-        return networks.classifier.UpsideDown(forwards.cut.bgr);
-      }();
-      if (upsideDown < kSureDirection) {
-        attempts.push_back(std::move(forwards));
-      }
-      if (upsideDown > 1 - kSureDirection) {
-        attempts.push_back(Cut(bgr, PlaceReading(box, 180), false));
-      }
-    }
-    if (steep) {
-      // A column reads downwards: its cut's down runs down the screen. The
-      // vertical model reads it, and so does the line model once its
-      // characters stand side by side: that reads many columns the vertical
-      // model misses or misreads.
-      attempts.push_back(Cut(bgr, PlaceReading(box, axis > 0 ? -90.0f : 90.0f), true));
-      Attempt laidOut = attempts.back();
-      laidOut.laidOut = true;
-      attempts.push_back(std::move(laidOut));
-    }
-  }
-  return attempts;
-}
-
-void ReadAll(std::vector<Attempt> &attempts, const ModelPlace &place, int worker) {
-  for (Attempt &attempt : attempts) {
-    Read(attempt, place, worker);
-  }
-}
-
-std::vector<Attempt>::iterator Surest(std::vector<Attempt> &attempts) {
-  std::size_t turnedGlyphs = 0;
-  std::size_t uprightGlyphs = 0;
-  std::size_t laidOutGlyphs = 0;
-  for (const Attempt &attempt : attempts) {
-    const std::size_t glyphs = attempt.reading.glyphs.size();
-    if (attempt.uprightCell) {
-      uprightGlyphs = glyphs;
-    } else if (attempt.laidOut) {
-      laidOutGlyphs = glyphs;
-    } else {
-      turnedGlyphs = std::max(turnedGlyphs, glyphs);
-    }
-  }
-  // The characters of a short column laid side by side outnumber the one
-  // character an upright reading makes of them.
-  const bool cell = turnedGlyphs <= 2 && laidOutGlyphs <= uprightGlyphs;
-  const auto score = [&](const Attempt &attempt) {
-    return attempt.reading.confidence + (attempt.uprightCell && cell ? kUprightBonus : 0.0f);
-  };
-  return std::max_element(attempts.begin(), attempts.end(),
-                          [&](const Attempt &a, const Attempt &b) { return score(a) < score(b); });
-}
-
-// Rows top to bottom, then left to right within a row. A line belongs to the
-// row above when its middle lies within that row's height.
-void SortInReadingOrder(std::vector<TextLine> &lines) {
-  struct Placed {
-    float top, bottom, left;
-    TextLine line;
-  };
-  std::vector<Placed> placed;
-  for (TextLine &line : lines) {
-    const std::array<float, 8> &c = line.corners;
-    placed.push_back({std::min({c[1], c[3], c[5], c[7]}), std::max({c[1], c[3], c[5], c[7]}),
-                      std::min({c[0], c[2], c[4], c[6]}), std::move(line)});
-  }
-  std::sort(placed.begin(), placed.end(),
-            [](const Placed &a, const Placed &b) { return a.top < b.top; });
-  lines.clear();
-  for (std::size_t first = 0; first < placed.size();) {
-    std::size_t last = first + 1;
-    float bottom = placed[first].bottom;
-    while (last < placed.size() && (placed[last].top + placed[last].bottom) / 2 < bottom) {
-      bottom = std::max(bottom, placed[last].bottom);
-      ++last;
-    }
-    const auto begin = placed.begin() + static_cast<std::ptrdiff_t>(first);
-    const auto end = placed.begin() + static_cast<std::ptrdiff_t>(last);
-    std::sort(begin, end, [](const Placed &a, const Placed &b) { return a.left < b.left; });
-    for (auto it = begin; it != end; ++it) {
-      lines.push_back(std::move(it->line));
-    }
-    first = last;
-  }
-}
-
-bool Overlaps(const cv::RotatedRect &a, const cv::RotatedRect &b) {
-  std::vector<cv::Point2f> common;
-  return cv::rotatedRectangleIntersection(a, b, common) != cv::INTERSECT_NONE;
-}
-
-// The detector misses some thin light text on a dark ground that it finds
-// once the picture is shown to it as its ink on white; there it finds other
-// lines less well. A dark picture is looked at both ways, the second look
-// adding only the lines the first did not touch.
-std::vector<cv::RotatedRect> DetectLines(TextDetector &detector, const cv::Mat &bgr) {
-  std::vector<cv::RotatedRect> boxes = detector.Detect(bgr);
-  cv::Mat grey;
-  cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
-  if (cv::mean(grey)[0] >= kDarkGround) {
-    return boxes;
-  }
-  cv::Mat view;
-  cv::cvtColor(InkOnWhite(bgr), view, cv::COLOR_GRAY2BGR);
-  const std::size_t found = boxes.size();
-  for (const cv::RotatedRect &box : detector.Detect(view)) {
-    if (std::none_of(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(found),
-                     [&](const cv::RotatedRect &seen) { return Overlaps(box, seen); })) {
-      boxes.push_back(box);
-    }
-  }
-  return boxes;
-}
-
-// The detector now and then finds the two characters of a short column as
-// two boxes, one over the other and overlapping; a cell of one character
-// stands clear of the cell below. Such a pair becomes one column; false when
-// there is none.
-bool JoinTwoStackedCharacters(std::vector<cv::RotatedRect> &boxes) {
-  const auto character = [](const cv::RotatedRect &box) {
-    const float axis = std::abs(LongAxis(box));
-    return ShortOfALine(box) && (axis < kUpright || axis > 90 - kUpright);
-  };
-  for (cv::RotatedRect &top : boxes) {
-    for (auto below = boxes.begin(); below != boxes.end(); ++below) {
-      if (&*below == &top || !character(top) || !character(*below)) {
-        continue;
-      }
-      const cv::Rect2f upper = top.boundingRect2f();
-      const cv::Rect2f lower = below->boundingRect2f();
-      const float width = std::max(upper.width, lower.width);
-      const float middles = std::abs((upper.x + upper.width / 2) - (lower.x + lower.width / 2));
-      if (upper.y < lower.y && lower.y < upper.y + upper.height &&
-          upper.y + upper.height < lower.y + lower.height && middles < kStackedMiddles * width &&
-          std::min(upper.width, lower.width) > kStackedWidths * width) {
-        const cv::Rect2f both = upper | lower;
-        top = cv::RotatedRect({both.x + both.width / 2, both.y + both.height / 2}, both.size(), 0);
-        boxes.erase(below);
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 } // namespace
 
 void LoadModels(const ModelPlace &place) {
   // Tesseract loads on other threads while the networks load here.
-  for (int worker = 0; worker < kReaders; ++worker) {
-    LineReader::Preload(place.line.folder, place.line.language, worker);
-  }
+  PreloadLineModels(place);
   NetworksAt(place.networkFolder);
-  for (int worker = 0; worker < kReaders; ++worker) {
-    LineModelOf(place, worker);
+  for (int worker = 0; worker < ReaderCount(); ++worker) {
+    LineReader::Model(place.line.folder, place.line.language, worker);
   }
 }
 
 std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &picture) {
   const std::lock_guard lock(RecognitionMutex());
-  for (int worker = 0; worker < kReaders; ++worker) {
-    LineReader::Preload(place.line.folder, place.line.language, worker);
-  }
+  PreloadLineModels(place);
   Networks &networks = NetworksAt(place.networkFolder);
   const cv::Mat bgrx(picture.height, picture.width, CV_8UC4,
                      const_cast<std::uint8_t *>(picture.bgrx),
                      static_cast<std::size_t>(picture.step));
   cv::Mat bgr;
   cv::cvtColor(bgrx, bgr, cv::COLOR_BGRA2BGR);
-  std::vector<cv::RotatedRect> boxes = DetectLines(networks.detector, bgr);
-  while (JoinTwoStackedCharacters(boxes)) {
-  }
+  const std::vector<cv::RotatedRect> boxes =
+      DetectLines([&](const cv::Mat &view) { return networks.detector.Detect(view); }, bgr);
   // Rules help the detector keep cells and labels apart, but only hinder reading.
   EraseRules(bgr);
-  // The boxes are cut and read on every core, each reader taking the next box
-  // as it comes free; the direction classifier serves one at a time.
+  // The boxes are cut and read by every reader, each taking the next box as it
+  // comes free; the direction classifier serves one at a time.
   std::vector<std::optional<TextLine>> found(boxes.size());
   std::atomic<std::size_t> next{0};
   std::mutex classifying;
+  const UpsideDown upsideDown = [&](const cv::Mat &cut) {
+    const std::lock_guard classifierLock(classifying);
+    return networks.classifier.UpsideDown(cut);
+  };
   const auto read = [&](int worker) {
     for (std::size_t i = next++; i < boxes.size(); i = next++) {
-      std::vector<Attempt> attempts = CutBox(bgr, boxes[i], networks, classifying);
-      ReadAll(attempts, place, worker);
+      std::vector<Attempt> attempts = CutBox(bgr, boxes[i], upsideDown);
+      for (Attempt &attempt : attempts) {
+        Read(attempt, place, worker);
+      }
       const auto best = Surest(attempts);
       if (best != attempts.end() && !best->reading.Empty()) {
         TextLine line = ToLine(*best);
@@ -582,7 +114,7 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
     }
   };
   std::vector<std::future<void>> helpers;
-  for (int worker = 1; worker < kReaders && static_cast<std::size_t>(worker) < boxes.size();
+  for (int worker = 1; worker < ReaderCount() && static_cast<std::size_t>(worker) < boxes.size();
        ++worker) {
     helpers.push_back(std::async(std::launch::async, read, worker));
   }
@@ -605,4 +137,4 @@ std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &pict
   return lines;
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

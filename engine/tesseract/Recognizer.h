@@ -3,16 +3,14 @@
 // The models are loaded once and kept for the life of the process.
 #pragma once
 
-#include "LineModel.h"
 #include "ModelError.h"
+#include "ModelPlace.h"
+#include "TextLine.h"
 
-#include <array>
 #include <cstdint>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 // A picture of four bytes a pixel (blue, green, red, unused), rows top first.
 struct PictureView {
@@ -20,25 +18,6 @@ struct PictureView {
   int width = 0;
   int height = 0;
   std::int64_t step = 0;
-};
-
-struct TextLine {
-  std::string text;
-  float confidence = 0; // mean of the characters', 0 to 100
-  // x1, y1 ... x4, y4 in picture pixels: corner 1 where reading starts at the
-  // top of the glyphs, then clockwise in the text's own frame. A line reading
-  // upwards has corner 1 at its bottom left; a vertical column has the corners
-  // of its upright box, corner 1 at its top left.
-  std::array<float, 8> corners{};
-};
-
-// Where the models come from: the detector and the direction classifier from
-// networkFolder, Tesseract's models from dataFolder (empty: Tesseract's own),
-// but for the line model, which line names.
-struct ModelPlace {
-  std::filesystem::path networkFolder;
-  std::string dataFolder;
-  LineModel line{dataFolder, kTesseractLineLanguage};
 };
 
 // Loads what every picture needs; the rest is loaded when a picture needs it.
@@ -49,4 +28,4 @@ void LoadModels(const ModelPlace &place);
 // within a row. One recognition runs at a time; others wait.
 std::vector<TextLine> Recognize(const ModelPlace &place, const PictureView &picture);
 
-} // namespace OneOcr
+} // namespace TesseractEngine

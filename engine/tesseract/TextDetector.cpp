@@ -8,16 +8,20 @@
 #include <algorithm>
 #include <cmath>
 
-namespace OneOcr {
+namespace TesseractEngine {
 namespace {
 
-// Pictures are padded up to a multiple of this: the detector was tuned so.
-constexpr int kSizeStep = 128;
-// Small snips are padded further: short columns are found better with room around them.
-constexpr int kSmallestSide = 256;
+// The network's strides need both sides a multiple of this.
+constexpr int kStride = 32;
+// The network's input: RGB, each channel less ImageNet's mean, over its deviation.
+const cv::Scalar kMean(0.485, 0.456, 0.406);
+const cv::Scalar kDeviation(0.229, 0.224, 0.225);
 
+// Pictures are padded up to a multiple of a step, small snips further: short
+// columns are found better with room around them.
 int PaddedSide(int side) {
-  return std::max(kSmallestSide, (side + kSizeStep - 1) / kSizeStep * kSizeStep);
+  return std::max(kDetectorSmallestSide,
+                  (side + kDetectorSizeStep - 1) / kDetectorSizeStep * kDetectorSizeStep);
 }
 
 cv::dnn::Net ReadNet(const std::vector<char> &model) {
@@ -78,7 +82,7 @@ std::vector<cv::RotatedRect> BoxesFromProbability(const cv::Mat &probability,
     const float grow = area * settings.unclipRatio / perimeter;
     box.size.width += 2 * grow;
     box.size.height += 2 * grow;
-    if (std::min(box.size.width, box.size.height) < settings.minSide + 2) {
+    if (std::min(box.size.width, box.size.height) < settings.minSide + kDetectorGrownSide) {
       continue;
     }
     // Map pixels to picture pixels; the scales differ only by rounding, so the
@@ -109,9 +113,10 @@ std::vector<cv::RotatedRect> TextDetector::Detect(const cv::Mat &bgr) {
   if (static_cast<float>(longest) * scale > static_cast<float>(settings_.longestSide)) {
     scale = static_cast<float>(settings_.longestSide) / static_cast<float>(longest);
   }
-  // Both sides a multiple of 32, as the network's strides need.
   const auto Side = [&](int side) {
-    return std::max(32, static_cast<int>(std::lround(static_cast<float>(side) * scale / 32)) * 32);
+    return std::max(kStride,
+                    static_cast<int>(std::lround(static_cast<float>(side) * scale / kStride)) *
+                        kStride);
   };
   const cv::Size scaled(Side(bgr.cols), Side(bgr.rows));
   cv::Mat resized;
@@ -119,8 +124,8 @@ std::vector<cv::RotatedRect> TextDetector::Detect(const cv::Mat &bgr) {
   cv::Mat rgb;
   cv::cvtColor(resized, rgb, cv::COLOR_BGR2RGB);
   rgb.convertTo(rgb, CV_32FC3, 1.0 / 255);
-  cv::subtract(rgb, cv::Scalar(0.485, 0.456, 0.406), rgb);
-  cv::divide(rgb, cv::Scalar(0.229, 0.224, 0.225), rgb);
+  cv::subtract(rgb, kMean, rgb);
+  cv::divide(rgb, kDeviation, rgb);
   // Padding is zero after normalising: the mean colour, which holds no text.
   const cv::Size padded(PaddedSide(scaled.width), PaddedSide(scaled.height));
   cv::copyMakeBorder(rgb, rgb, 0, padded.height - scaled.height, 0, padded.width - scaled.width,
@@ -136,4 +141,4 @@ std::vector<cv::RotatedRect> TextDetector::Detect(const cv::Mat &bgr) {
                               static_cast<float>(bgr.rows) / static_cast<float>(scaled.height));
 }
 
-} // namespace OneOcr
+} // namespace TesseractEngine

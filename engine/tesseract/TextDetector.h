@@ -3,21 +3,23 @@
 // become the boxes of words and lines at any angle.
 #pragma once
 
+#include "EngineTuning.h"
+
 #include <opencv2/core.hpp>
 #include <opencv2/dnn.hpp>
 
 #include <filesystem>
 #include <vector>
 
-namespace OneOcr {
+namespace TesseractEngine {
 
 struct DetectorSettings {
-  float scale = 1.5f;     // screen text is small: the network finds it best enlarged
-  int longestSide = 1600; // the enlarged picture's longest side at most
-  float pixelThreshold = 0.3f;
-  float boxThreshold = 0.5f; // mean probability inside a box
-  float unclipRatio = 1.6f;  // the network marks a shrunk core of each line
-  float minSide = 3;         // in probability-map pixels
+  float scale = kDetectorScale;
+  int longestSide = kDetectorLongestSide; // the enlarged picture's longest side at most
+  float pixelThreshold = kDetectorPixelThreshold;
+  float boxThreshold = kDetectorBoxThreshold; // mean probability inside a box
+  float unclipRatio = kDetectorUnclipRatio;
+  float minSide = kDetectorMinSide; // in probability-map pixels
 };
 
 // The boxes of a probability map, each grown back from the shrunk core the
@@ -43,4 +45,4 @@ private:
   cv::dnn::Net net_;
 };
 
-} // namespace OneOcr
+} // namespace TesseractEngine

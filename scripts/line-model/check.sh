@@ -14,13 +14,16 @@
 #   - the whole recipe (scripts/train-line-model.sh --quick: corpus, lines
 #     drawn and cut as the engine cuts them, lstmtraining for a few
 #     iterations, the integer model) runs, and its model still reads the
-#     drawn lines as the integer model does.
-# Under a minute once the tool is built; building it first takes 5 to 8
+#     drawn lines as the integer model does;
+#   - a rerun after a failed step starts at that step, and a rerun after a
+#     whole run has nothing left to do.
+# About a minute once the tool is built; building it first takes 5 to 8
 # minutes on 2 cores.
 #
 #   scripts/line-model/check.sh [WORKDIR]   (default: a temporary folder)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+"$here/install.sh" --quick
 japanese=${PELORIX_JAPANESE_MODEL:-/usr/share/tesseract-ocr/5/tessdata/Japanese.traineddata}
 if [ $# -gt 0 ]; then
   work=$1
@@ -55,9 +58,42 @@ echo "A: the float model, B: the extended float model"
 "$here/overlap.py" "$work/training-lines.tsv"
 
 # The whole recipe on a few lines for a few iterations: it checks the recipe,
-# not the model.
-"$here/../train-line-model.sh" "$work/recipe" --quick
+# not the model. The first run fails at a training step, as a run that dies
+# there would; the rerun must start at that step, with what came before it
+# kept.
+recipe=("$here/../train-line-model.sh" "$work/recipe" --quick)
+failing=train-clean-print
+mkdir -p "$work/failing"
+cat >"$work/failing/lstmtraining" <<FAKE
+#!/bin/sh
+case "\$*" in *"/$failing/"*) echo "lstmtraining fails in $failing, as the check asks" >&2; exit 1 ;; esac
+exec $(command -v lstmtraining) "\$@"
+FAKE
+chmod +x "$work/failing/lstmtraining"
+echo "The recipe, failing in $failing:"
+if PATH="$work/failing:$PATH" "${recipe[@]}" | tee "$work/failed-run.txt"; then
+  echo "the recipe did not fail in $failing" >&2
+  exit 1
+fi
+steps() { sed -n 's/^\[[0-9]* s\] \([^ :]*\).*/\1/p' "$1"; }
+if [ "$(steps "$work/failed-run.txt" | tail -n 1)" != "$failing" ] ||
+  [ -e "$work/recipe/$failing/line.checkpoint" ]; then
+  echo "the failed run did not stop in $failing, or left its product" >&2
+  exit 1
+fi
+echo "The recipe again:"
+"${recipe[@]}" | tee "$work/rerun.txt"
+if [ "$(steps "$work/rerun.txt" | head -n 1)" != "$failing" ]; then
+  echo "the rerun did not start at $failing" >&2
+  exit 1
+fi
+"${recipe[@]}" >"$work/third-run.txt"
+if steps "$work/third-run.txt" | grep -qv '^done$'; then
+  echo "a run after a whole run ran steps again:" >&2
+  cat "$work/third-run.txt" >&2
+  exit 1
+fi
 mkdir -p "$work/trained"
 cp "$work/recipe/pelorix_jpn.traineddata" "$work/trained/Japanese.traineddata"
-echo "A: the integer model, B: the extended model after the recipe's nine stages of 5 training iterations, as integer"
+echo "A: the integer model, B: the extended model after the recipe's training steps of 5 iterations each, as integer"
 "$here/compare_models.py" "$work/lines" "$work/int" "$work/trained"

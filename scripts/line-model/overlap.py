@@ -4,7 +4,9 @@
     overlap.py [LINES.tsv]
 
 Compares the drawing vocabulary (vocabulary.py), and the training lines of
-make_lines.py when given, with every list of strings in bench/make_snips.py:
+make_lines.py when given, with every list of strings of the benchmark's
+generators (bench/make_snips.py and the word lists of its cad_screen and
+windows_ui kinds):
   - words: vocabulary entries of two or more characters equal to a benchmark
     entry or word, or holding one, or held by one (Japanese only: 配管 in
     配管図);
@@ -21,7 +23,8 @@ from pathlib import Path
 
 import vocabulary
 
-BENCH = Path(__file__).resolve().parents[2] / "bench" / "make_snips.py"
+BENCH = [Path(__file__).resolve().parents[2] / "bench" / name
+         for name in ("make_snips.py", "cad_words.py", "ui_words.py")]
 
 
 def string_lists(module):
@@ -34,10 +37,13 @@ def string_lists(module):
 
 
 def bench_strings():
-    found = importlib.util.spec_from_file_location("make_snips", BENCH)
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    return string_lists(module)
+    strings = set()
+    for path in BENCH:
+        found = importlib.util.spec_from_file_location(path.stem, path)
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
+        strings |= string_lists(module)
+    return strings
 
 
 def words(strings):

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 const char *const TwoLineScript = R"({"run": 0, "lines": [
   {"text": "ABC 12", "box": [10, 10, 90, 10, 90, 30, 10, 30]},
@@ -24,6 +25,20 @@ void RecordingFileManager::ShowItem(std::u16string_view folder, std::u16string_v
 
 void RecordingFileManager::ShowFolder(std::u16string_view folder) {
   calls.push_back("folder " + ToUtf8(folder));
+}
+
+void SteppedWork::Start(std::function<void()> work) {
+  if (held_)
+    ADD_FAILURE() << "a run started while another was held";
+  if (hold)
+    held_ = std::move(work);
+  else
+    work();
+}
+
+void SteppedWork::RunHeld() {
+  if (const std::function<void()> work = std::exchange(held_, nullptr))
+    work();
 }
 
 Form105Test::Form105Test() {
@@ -58,8 +73,12 @@ std::filesystem::path Form105Test::WritePicture(const std::string &name, int wid
 }
 
 TForm105Environment Form105Test::Environment() {
-  return {folder_, Path("Pelorix.ini"), Path("ReadMe.txt"),
-          OcrEngineSettings{PELORIX_SCRIPTED_ENGINE, script_, "test key"}, &fileManager};
+  return {folder_,
+          Path("Pelorix.ini"),
+          Path("ReadMe.txt"),
+          OcrEngineSettings{PELORIX_SCRIPTED_ENGINE, script_, "test key"},
+          &fileManager,
+          &work};
 }
 
 TForm105 &Form105Test::Open() {

@@ -32,6 +32,23 @@ public:
   void ShowFolder(std::u16string_view folder) override;
 };
 
+// The run's work on the test's own thread: at once, or, when held, when the
+// test says, so that a test can act while a run is under way.
+class SteppedWork final : public BackgroundWork {
+public:
+  bool hold = false;
+  bool Holding() const { return static_cast<bool>(held_); }
+  // Runs the work that is held.
+  void RunHeld();
+
+  void Start(std::function<void()> work) override;
+  // A window that waits for its run gets it run.
+  void Wait() override { RunHeld(); }
+
+private:
+  std::function<void()> held_;
+};
+
 class Form105Test : public ::testing::Test {
 protected:
   Form105Test();
@@ -58,6 +75,7 @@ protected:
   TForm105 &Form() { return *form_; }
 
   RecordingFileManager fileManager;
+  SteppedWork work;
 
 private:
   std::filesystem::path folder_;

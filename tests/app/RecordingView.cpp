@@ -95,14 +95,41 @@ void RecordingView::SetBusyCursor(bool on) {
   everBusy = everBusy || on;
 }
 
-void RecordingView::ProcessPendingEvents() {
-  ++pumps;
-  if (whilePumping) {
-    // Once: what the user does arrives at the first pump.
-    const std::function<void()> request = std::move(whilePumping);
-    whilePumping = nullptr;
-    request();
+void RecordingView::RunOnWindowThread(std::function<void()> task) {
+  if (!holdTasks) {
+    task();
+    return;
   }
+  {
+    const std::lock_guard lock(tasksMutex_);
+    tasks_.push_back(std::move(task));
+  }
+  taskArrived_.notify_all();
+}
+
+bool RecordingView::RunNextTask() {
+  std::function<void()> task;
+  {
+    const std::lock_guard lock(tasksMutex_);
+    if (tasks_.empty())
+      return false;
+    task = std::move(tasks_.front());
+    tasks_.pop_front();
+  }
+  task();
+  return true;
+}
+
+int RecordingView::RunTasks() {
+  int count = 0;
+  while (RunNextTask())
+    ++count;
+  return count;
+}
+
+bool RecordingView::WaitForTask(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(tasksMutex_);
+  return taskArrived_.wait_for(lock, timeout, [this] { return !tasks_.empty(); });
 }
 
 ScreenRect RecordingView::WindowFrame() const {
@@ -125,4 +152,8 @@ ScreenRect RecordingView::PrimaryScreen() const {
 
 void RecordingView::AcceptDroppedFiles() {
   acceptsDrops = true;
+}
+
+void RecordingView::CloseWindow() {
+  ++closes;
 }

@@ -4,8 +4,12 @@
 
 #include "Form105View.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +31,7 @@ public:
   bool everBusy = false;
   bool acceptsDrops = false;
   int moves = 0;
+  int closes = 0; // CloseWindow calls
 
   // --- What the window and the system answer ----------------------------------
   bool answer = false;                      // to the question
@@ -39,10 +44,17 @@ public:
   int clientWidth = DesignClientWidth, clientHeight = DesignClientHeight;
   int left = 0, top = 0;                   // the outer frame's corner
   std::optional<ScreenRect> restoredFrame; // set while "minimised" or "maximised"
-  // Runs whenever the model lets pending events through (what the user does
-  // meanwhile).
-  std::function<void()> whilePumping;
-  int pumps = 0;
+
+  // --- The window's thread ------------------------------------------------------
+  // What the run sends to the window's thread runs at once, or, when held,
+  // waits in a queue until the test runs it (from any thread it may come).
+  bool holdTasks = false;
+  // Runs the next held task; false when none is waiting.
+  bool RunNextTask();
+  // Runs the held tasks in order until none is left; how many ran.
+  int RunTasks();
+  // Waits until a task is held or the time is up; false when none came.
+  bool WaitForTask(std::chrono::milliseconds timeout);
 
   // The memo's lines joined with LF, in UTF-8, for messages.
   std::string MemoText() const;
@@ -65,10 +77,16 @@ public:
   Picture ClipboardPicture() override;
   void Beep() override;
   void SetBusyCursor(bool on) override;
-  void ProcessPendingEvents() override;
+  void RunOnWindowThread(std::function<void()> task) override;
   ScreenRect WindowFrame() const override;
   ScreenRect RestoredWindowFrame() const override;
   void MoveWindow(int newLeft, int newTop) override;
   ScreenRect PrimaryScreen() const override;
   void AcceptDroppedFiles() override;
+  void CloseWindow() override;
+
+private:
+  std::mutex tasksMutex_;
+  std::condition_variable taskArrived_;
+  std::deque<std::function<void()>> tasks_;
 };

@@ -2,10 +2,12 @@
 // button states around it, and that runs never overlap.
 #include "Form105Fixture.h"
 
+#include "Messages.h"
 #include "PathText.h"
 #include "PictureFile.h"
 #include "Text.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 
@@ -17,6 +19,20 @@ constexpr std::uint32_t Red = 0xFFFF0000;
 class RunTest : public Form105Test {
 protected:
   RunTest() { picture_ = WritePicture("snip.png", 120, 80, White); }
+
+  // Runs are held: the test acts while one is under way, then lets it go.
+  TForm105 &OpenHeld() {
+    TForm105 &form = Open();
+    work.hold = true;
+    View().holdTasks = true;
+    return form;
+  }
+  // The held run works, and the window hears all it sent.
+  void FinishRun() {
+    work.RunHeld();
+    View().RunTasks();
+  }
+
   std::filesystem::path picture_;
 };
 
@@ -194,20 +210,24 @@ class PasteButtonTest : public RunTest, public ::testing::WithParamInterface<boo
 
 TEST_P(PasteButtonTest, ItsStateIsKeptAcrossTheRun) {
   const bool pasteEnabled = GetParam();
-  TForm105 &form = Open();
+  TForm105 &form = OpenHeld();
   View().SetEnabled(Control::Button6, pasteEnabled);
-  bool disabledDuring = false;
-  bool busyDuring = false;
-  View().whilePumping = [&] {
-    disabledDuring = !View().Enabled(Control::Button6) && !View().Enabled(Control::Button1) &&
-                     !View().Enabled(Control::Button2) && !View().Enabled(Control::Button4);
-    busyDuring = View().busy;
-  };
   form.SubmitImageFile(Shown(picture_));
-  EXPECT_TRUE(disabledDuring);
-  EXPECT_TRUE(busyDuring);
+  ASSERT_TRUE(form.Running());
+  for (const Control button :
+       {Control::Button6, Control::Button1, Control::Button2, Control::Button4})
+    EXPECT_FALSE(View().Enabled(button));
+  EXPECT_TRUE(View().busy);
+  // Idle moments during the run leave PASTE alone.
+  form.Idle();
+  EXPECT_FALSE(View().Enabled(Control::Button6));
+
+  FinishRun();
+  EXPECT_FALSE(form.Running());
   EXPECT_EQ(View().Enabled(Control::Button6), pasteEnabled);
-  EXPECT_TRUE(View().Enabled(Control::Button1));
+  for (const Control button : {Control::Button1, Control::Button2, Control::Button4})
+    EXPECT_TRUE(View().Enabled(button));
+  EXPECT_FALSE(View().busy);
 }
 
 INSTANTIATE_TEST_SUITE_P(EnabledOrNot, PasteButtonTest, ::testing::Bool());
@@ -219,7 +239,7 @@ class OverlappingRunTest : public RunTest, public ::testing::WithParamInterface<
 
 TEST_P(OverlappingRunTest, RequestsDuringARunAreRefused) {
   const std::filesystem::path other = WritePicture("other.png", 200, 150, 0xFF808080);
-  TForm105 &form = Open();
+  TForm105 &form = OpenHeld();
   View().answer = true;
   View().clipboard = FilledPicture(64, 64, 0xFF000000);
   View().chosenFile = Shown(other);
@@ -236,37 +256,187 @@ TEST_P(OverlappingRunTest, RequestsDuringARunAreRefused) {
       {"FileSubmitted", [&] { form.SubmitImageFile(Shown(other)); }},
       {"RunCalledAgain", [&] { form.Button3Click(); }},
       {"Idle", [&] { form.Idle(); }},
-      {"Close", [&] { EXPECT_FALSE(form.CloseRequested()); }},
-  };
-  bool arrivedDuringRun = false;
-  bool changedDuringRun = true;
-  View().whilePumping = [&] {
-    arrivedDuringRun = form.Running();
-    const std::vector<std::u16string> memo = View().memo;
-    const std::u16string path = View().Text(Control::Edit1);
-    const bool pasteEnabled = View().Enabled(Control::Button6);
-    requests.at(GetParam())();
-    changedDuringRun = View().memo != memo || View().Text(Control::Edit1) != path ||
-                       View().Enabled(Control::Button6) != pasteEnabled;
   };
 
   form.SubmitImageFile(Shown(picture_));
-  EXPECT_TRUE(arrivedDuringRun);
-  EXPECT_FALSE(changedDuringRun);
+  // The window has shown the picture and the first progress lines.
+  work.RunHeld();
+  ASSERT_TRUE(View().RunNextTask());
+  ASSERT_TRUE(View().RunNextTask());
+  ASSERT_TRUE(form.Running());
+  const std::vector<std::u16string> memo = View().memo;
+  const std::u16string path = View().Text(Control::Edit1);
+  const bool pasteEnabled = View().Enabled(Control::Button6);
+  const int shows = View().pictureShows;
+  requests.at(GetParam())();
+  EXPECT_FALSE(work.Holding()) << "a second run started";
+  EXPECT_EQ(View().memo, memo);
+  EXPECT_EQ(View().Text(Control::Edit1), path);
+  EXPECT_EQ(View().Enabled(Control::Button6), pasteEnabled);
+  EXPECT_EQ(View().pictureShows, shows);
   EXPECT_EQ(View().beeps, std::string(GetParam()) == "Idle" ? 0 : 1);
+
+  View().RunTasks();
+  EXPECT_FALSE(form.Running());
   EXPECT_EQ(View().Text(Control::Edit1), Shown(picture_));
   EXPECT_EQ(form.ImageWidth(), 120);
   EXPECT_EQ(View().shown.width, 120);
   EXPECT_TRUE(StartsWith(View().MemoText(), "1: ABC 12:"));
   EXPECT_TRUE(View().log.empty());
   EXPECT_TRUE(FilesIn(Path("Screenshots")).empty());
-  EXPECT_TRUE(form.CloseRequested());
+  EXPECT_TRUE(StartsWith(ReadBytes(Path("result.txt")), "1: ABC 12"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, OverlappingRunTest,
                          ::testing::Values("drop", "CtrlV", "BackgroundClick",
                                            "CtrlShiftVInTheMemo", "Paste", "OpenDialog",
-                                           "FileSubmitted", "RunCalledAgain", "Idle", "Close"));
+                                           "FileSubmitted", "RunCalledAgain", "Idle"));
+
+// What the run shows reaches the window as it goes, in the run's order: the
+// picture first, then each progress line, then the records, the status line,
+// and last the buttons given back.
+TEST_F(RunTest, TheWindowHearsTheRunInItsOrder) {
+  TForm105 &form = OpenHeld();
+  View().SetText(Control::Edit2, u"earlier status");
+  form.SubmitImageFile(Shown(picture_));
+  EXPECT_TRUE(View().memo.empty());
+  EXPECT_EQ(View().Text8(Control::Edit2), "");
+  work.RunHeld();
+  // The run has written its files; the window has not heard of it yet.
+  EXPECT_TRUE(StartsWith(ReadBytes(Path("result.txt")), "1: ABC 12"));
+  EXPECT_EQ(View().pictureShows, 1); // the picture cleared by the intake
+
+  // The window after each task: pictures shown, Image1's width, memo, status.
+  std::vector<std::string> seen;
+  while (View().RunNextTask())
+    seen.push_back(std::to_string(View().pictureShows) + " " + std::to_string(form.ImageWidth()) +
+                   " [" + View().MemoText() + "] [" + View().Text8(Control::Edit2) + "] " +
+                   (form.Running() ? "running" : "ended"));
+  ASSERT_EQ(seen.size(), 10u);
+  const std::string creating = ToUtf8(Messages::CreatingPipeline());
+  const std::string runningLine = ToUtf8(Messages::RunningPipeline());
+  // The line naming the engine comes first.
+  const std::string named = seen[1].substr(7, seen[1].find(']') - 7);
+  EXPECT_FALSE(named.empty());
+  const std::string status = "CAD 上に表示できない文字が含まれている行= 2";
+  const std::string record1 = "1: ABC 12: (10,10),(90,10),(90,30),(10,30)";
+  const std::string record2 = ToUtf8(View().memo.at(1));
+  const std::vector<std::string> expected{
+      "2 120 [] [] running",
+      "2 120 [" + named + "] [] running",
+      "2 120 [" + named + "\n" + creating + "] [] running",
+      "2 120 [" + named + "\n" + creating + "\n" + runningLine + "] [] running",
+      "2 120 [] [] running",
+      "2 120 [" + record1 + "] [] running",
+      "2 120 [" + record1 + "\n" + record2 + "] [] running",
+      "3 120 [" + record1 + "\n" + record2 + "] [] running",
+      "3 120 [" + record1 + "\n" + record2 + "] [" + status + "] running",
+      "3 120 [" + record1 + "\n" + record2 + "] [" + status + "] ended"};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(View().shown.At(50, 10), Red);
+}
+
+// A request to close during a run waits for the run: both files are written,
+// a failure still reaches the error box, and then the window closes itself.
+class CloseDuringRunTest : public RunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CloseDuringRunTest, TheWindowClosesWhenTheRunHasEnded) {
+  const bool fails = GetParam();
+  if (fails)
+    SetScript(FailingScript);
+  WriteBytes(Path("result.txt"), "earlier\r\n");
+  WriteBytes(Path("result.dxf"), "earlier\r\n");
+  TForm105 &form = OpenHeld();
+  form.SubmitImageFile(Shown(picture_));
+
+  EXPECT_FALSE(form.CloseRequested());
+  EXPECT_EQ(View().beeps, 0);
+  EXPECT_EQ(View().closes, 0);
+  work.RunHeld();
+  EXPECT_EQ(View().closes, 0);
+  View().RunTasks();
+
+  EXPECT_FALSE(form.Running());
+  EXPECT_EQ(View().closes, 1);
+  for (const Control button : {Control::Button1, Control::Button2, Control::Button4})
+    EXPECT_TRUE(View().Enabled(button));
+  if (fails) {
+    ASSERT_EQ(View().log.size(), 1u);
+    EXPECT_TRUE(StartsWith(View().log[0], "error: 文字認識に失敗しました")) << View().log[0];
+    EXPECT_EQ(ReadBytes(Path("result.txt")), "earlier\r\n");
+    EXPECT_EQ(ReadBytes(Path("result.dxf")), "earlier\r\n");
+  } else {
+    EXPECT_TRUE(View().log.empty());
+    EXPECT_TRUE(StartsWith(ReadBytes(Path("result.txt")), "1: ABC 12"));
+    EXPECT_NE(ReadBytes(Path("result.dxf")).find("EOF"), std::string::npos);
+  }
+  // The close that follows is let through, and only one was asked for.
+  EXPECT_TRUE(form.CloseRequested());
+  form.SubmitImageFile(Shown(picture_));
+  FinishRun();
+  EXPECT_EQ(View().closes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(SucceedsOrFails, CloseDuringRunTest, ::testing::Bool());
+
+// A window destroyed during a run (the program told to end) waits for the run,
+// so that both files are whole and new, and shows nothing of it afterwards.
+TEST_F(RunTest, DestroyedDuringARunTheFilesAreWrittenWhole) {
+  WriteBytes(Path("result.txt"), "earlier\r\n");
+  TForm105 &form = OpenHeld();
+  form.SubmitImageFile(Shown(picture_));
+  form.Destroying();
+  EXPECT_FALSE(work.Holding());
+  EXPECT_TRUE(StartsWith(ReadBytes(Path("result.txt")), "1: ABC 12"));
+  EXPECT_NE(ReadBytes(Path("result.dxf")).find("EOF"), std::string::npos);
+  EXPECT_GT(View().RunTasks(), 0);
+  EXPECT_TRUE(View().memo.empty());
+  EXPECT_EQ(View().closes, 0);
+  EXPECT_TRUE(View().log.empty());
+}
+
+// The real thread: the engine holds the run until the test lets it go, and the
+// window, pumping meanwhile, refuses a paste.
+TEST_F(RunTest, TheRunWorksOnAThreadOfItsOwn) {
+  const std::filesystem::path gate = Path("let the run go");
+  SetScript(std::string(R"({"run": 0, "wait_until": ")") + ToUtf8(gate.generic_u16string()) +
+            R"(", "lines": [{"text": "A-102", "box": [10, 10, 90, 10, 90, 30, 10, 30]}]})");
+  // Also when a check below fails: the window's end waits for the run.
+  struct LetGo {
+    std::filesystem::path gate;
+    ~LetGo() { WriteBytes(gate, ""); }
+  } const letGo{gate};
+  TForm105Environment environment = Environment();
+  environment.background = nullptr;
+  TForm105 &form = Open(environment);
+  View().holdTasks = true;
+  View().clipboard = FilledPicture(64, 64, 0xFF000000);
+  form.SubmitImageFile(Shown(picture_));
+
+  // The window's thread is free while the engine works.
+  const std::string running = ToUtf8(Messages::RunningPipeline());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto pumpUntil = [&](const std::function<bool()> &done) {
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+      if (View().WaitForTask(std::chrono::milliseconds(50)))
+        View().RunTasks();
+    return done();
+  };
+  ASSERT_TRUE(pumpUntil([&] { return View().MemoText().find(running) != std::string::npos; }))
+      << View().MemoText();
+  EXPECT_TRUE(form.Running());
+  EXPECT_EQ(View().shown.width, 120);
+  EXPECT_TRUE(form.KeyPressed(KeyV, {.ctrl = true}));
+  EXPECT_EQ(View().beeps, 1);
+  EXPECT_FALSE(std::filesystem::exists(Path("result.txt")));
+
+  WriteBytes(gate, "");
+  ASSERT_TRUE(pumpUntil([&] { return !form.Running(); }));
+  EXPECT_EQ(View().MemoText(), "1: A-102: (10,10),(90,10),(90,30),(10,30)");
+  EXPECT_EQ(ReadBytes(Path("result.txt")), "1: A-102: (10,10),(90,10),(90,30),(10,30)\r\n");
+  EXPECT_TRUE(View().Enabled(Control::Button2));
+  EXPECT_TRUE(View().log.empty());
+}
 
 struct OutputButtonCase {
   Control button;

@@ -10,7 +10,7 @@
 
 namespace {
 
-using OneOcr::ColumnAsLine;
+using TesseractEngine::ColumnAsLine;
 
 constexpr int kSize = 14; // one character's square
 

@@ -20,6 +20,7 @@
 //     Z:...\snip.png >windows.txt
 #include <LineImage.h>
 #include <LineReader.h>
+#include <RuleEraser.h>
 #include <TextDetector.h>
 
 #include "Picture.h"
@@ -113,9 +114,10 @@ void PrintTesseractInput(tesseract::TessBaseAPI &api, const cv::Mat &grey) {
 
 void PrintReading(tesseract::TessBaseAPI &api, const cv::Mat &grey) {
   PrintTesseractInput(api, grey);
-  const OneOcr::Reading reading = OneOcr::ReadCut(api, grey, tesseract::PSM_SINGLE_LINE);
+  const TesseractEngine::Reading reading =
+      TesseractEngine::ReadCut(api, grey, tesseract::PSM_SINGLE_LINE);
   std::printf("  reading %.9g\n", static_cast<double>(reading.confidence));
-  for (const OneOcr::Glyph &glyph : reading.glyphs) {
+  for (const TesseractEngine::Glyph &glyph : reading.glyphs) {
     std::printf("  glyph %s %d %d %d %d %.9g%s\n", glyph.text.c_str(), glyph.box.x, glyph.box.y,
                 glyph.box.width, glyph.box.height, static_cast<double>(glyph.confidence),
                 glyph.spaceBefore ? " space" : "");
@@ -125,7 +127,7 @@ void PrintReading(tesseract::TessBaseAPI &api, const cv::Mat &grey) {
 // The detector's probability map, made as TextDetector::Detect makes it.
 void PrintProbability(const std::filesystem::path &networks, const cv::Mat &bgr,
                       const char *cutFolder) {
-  const OneOcr::DetectorSettings settings;
+  const TesseractEngine::DetectorSettings settings;
   float scale = settings.scale;
   const int longest = std::max(bgr.cols, bgr.rows);
   if (static_cast<float>(longest) * scale > static_cast<float>(settings.longestSide)) {
@@ -177,7 +179,7 @@ int main(int argc, char **argv) {
       static_cast<std::uint16_t>(x87 ? std::strtoul(x87, nullptr, 16) : 0x133F));
   try {
     const std::filesystem::path networks = argv[1];
-    tesseract::TessBaseAPI &reader = OneOcr::LineReader::Model(argv[2], argv[3]);
+    tesseract::TessBaseAPI &reader = TesseractEngine::LineReader::Model(argv[2], argv[3]);
     const std::filesystem::path pictureFile = argv[4];
     if (pictureFile.extension() == ".pgm") {
       const cv::Mat grey = ReadPgm(pictureFile);
@@ -192,16 +194,17 @@ int main(int argc, char **argv) {
     cv::cvtColor(bgrx, bgr, cv::COLOR_BGRA2BGR);
     std::printf("picture %016" PRIx64 "\n", Fnv1a(bgr));
     PrintProbability(networks, bgr, argc == 6 ? argv[5] : nullptr);
-    OneOcr::TextDetector detector(networks / "ch_PP-OCRv4_det_infer.onnx");
+    TesseractEngine::TextDetector detector(networks / "ch_PP-OCRv4_det_infer.onnx");
     const std::vector<cv::RotatedRect> boxes = detector.Detect(bgr);
-    OneOcr::EraseRules(bgr);
+    TesseractEngine::EraseRules(bgr);
     std::printf("erased %016" PRIx64 "\n", Fnv1a(bgr));
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       const cv::RotatedRect &box = boxes[i];
       std::printf("box %zu %.9g %.9g %.9g %.9g %.9g\n", i, static_cast<double>(box.center.x),
                   static_cast<double>(box.center.y), static_cast<double>(box.size.width),
                   static_cast<double>(box.size.height), static_cast<double>(box.angle));
-      const OneOcr::ReadingCut cut = OneOcr::CutToRead(bgr, OneOcr::PlaceReading(box, 0), false);
+      const TesseractEngine::ReadingCut cut =
+          TesseractEngine::CutToRead(bgr, TesseractEngine::PlaceReading(box, 0), false);
       std::printf("  cut %dx%d %016" PRIx64 "\n", cut.grey.cols, cut.grey.rows, Fnv1a(cut.grey));
       if (argc == 6) {
         char name[32];

@@ -29,7 +29,8 @@ class PlaceReadingTest : public testing::TestWithParam<PlaceCase> {};
 // Corner 1 is where reading starts at the top of the glyphs; corner 2 ends the
 // top edge, whichever way the box lies.
 TEST_P(PlaceReadingTest, CornersInReadingOrder) {
-  const OneOcr::LinePlace place = OneOcr::PlaceReading(GetParam().box, GetParam().turn);
+  const TesseractEngine::LinePlace place =
+      TesseractEngine::PlaceReading(GetParam().box, GetParam().turn);
   const std::array<cv::Point2f, 4> corners = place.Corners();
   EXPECT_NEAR(corners[0].x, GetParam().first.x, 0.01);
   EXPECT_NEAR(corners[0].y, GetParam().first.y, 0.01);
@@ -53,8 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LineImageTest, CutMapsBackToThePicture) {
   cv::Mat picture(100, 200, CV_8UC3, cv::Scalar(255, 255, 255));
-  const OneOcr::LinePlace place = OneOcr::PlaceReading({{100, 50}, {80, 20}, -30}, 0);
-  const OneOcr::LineImage cut = OneOcr::CutLine(picture, place, 2, 3);
+  const TesseractEngine::LinePlace place =
+      TesseractEngine::PlaceReading({{100, 50}, {80, 20}, -30}, 0);
+  const TesseractEngine::LineImage cut = TesseractEngine::CutLine(picture, place, 2, 3);
   EXPECT_EQ(cut.bgr.cols, 172); // (80 + 2 x 3) x 2
   EXPECT_EQ(cut.bgr.rows, 52);
   const cv::Point2f middle = cut.ToPicture({86, 26});
@@ -71,51 +73,9 @@ TEST(LineImageTest, InkComesOutDarkOnWhite) {
   for (const cv::Scalar &ink : {cv::Scalar(255, 255, 0), cv::Scalar(0, 0, 255)}) {
     cv::Mat cut(40, 120, CV_8UC3, cv::Scalar(48, 40, 33));
     cv::rectangle(cut, cv::Rect(20, 10, 80, 20), ink, cv::FILLED);
-    const cv::Mat grey = OneOcr::InkOnWhite(cut);
+    const cv::Mat grey = TesseractEngine::InkOnWhite(cut);
     EXPECT_EQ(grey.at<uchar>(2, 2), 255);
     EXPECT_LT(grey.at<uchar>(20, 60), 10);
-  }
-}
-
-// A dash-dot rule crossing a word is painted over, the word's upright strokes
-// that cross it stay, and so does a short level stroke of a character.
-TEST(LineImageTest, RulesArePaintedOver) {
-  cv::Mat picture(60, 200, CV_8UC3, cv::Scalar(255, 255, 255));
-  const cv::Scalar black(0, 0, 0);
-  for (int x = 0; x < 200; x += 22) {
-    cv::line(picture, {x, 30}, {x + 13, 30}, black);
-    cv::line(picture, {x + 17, 30}, {x + 18, 30}, black);
-  }
-  cv::line(picture, {100, 20}, {100, 40}, black); // a stroke across the rule
-  cv::line(picture, {20, 10}, {35, 10}, black);   // a character's level stroke
-  OneOcr::EraseRules(picture);
-  EXPECT_EQ(picture.at<cv::Vec3b>(30, 5), cv::Vec3b(255, 255, 255));
-  EXPECT_EQ(picture.at<cv::Vec3b>(30, 150), cv::Vec3b(255, 255, 255));
-  EXPECT_EQ(picture.at<cv::Vec3b>(30, 100), cv::Vec3b(0, 0, 0));
-  EXPECT_EQ(picture.at<cv::Vec3b>(25, 100), cv::Vec3b(0, 0, 0));
-  EXPECT_EQ(picture.at<cv::Vec3b>(10, 25), cv::Vec3b(0, 0, 0));
-}
-
-// A rule is followed on under a word that touches it, and painted over there
-// with the ground found beside the rule where it runs alone; the word stays.
-// The ground is that same colour whatever the memory held before (once it was
-// whatever a freed picture of that size had left, and the result with it).
-TEST(LineImageTest, ARuleIsFollowedUnderTextWithItsOwnGround) {
-  cv::Mat drawn(60, 240, CV_8UC3, cv::Scalar(255, 255, 255));
-  const cv::Scalar black(0, 0, 0);
-  cv::line(drawn, {0, 30}, {239, 30}, black);
-  cv::rectangle(drawn, {200, 22}, {230, 28}, black, cv::FILLED); // a word resting on the rule
-  for (const int left : {0, 128, 255}) {
-    {
-      // A freed picture the size of the rule's ground, left in memory.
-      const cv::Mat freed(drawn.size(), CV_8UC3, cv::Scalar::all(left));
-    }
-    cv::Mat picture = drawn.clone();
-    OneOcr::EraseRules(picture);
-    SCOPED_TRACE(left);
-    EXPECT_EQ(picture.at<cv::Vec3b>(30, 100), cv::Vec3b(255, 255, 255));
-    EXPECT_EQ(picture.at<cv::Vec3b>(30, 215), cv::Vec3b(255, 255, 255));
-    EXPECT_EQ(picture.at<cv::Vec3b>(25, 215), cv::Vec3b(0, 0, 0));
   }
 }
 

@@ -32,7 +32,8 @@ TEST(LineModelTest, OursWhereItLiesTesseractsOtherwise) {
       {x, d, d, "Japanese"},     {"/no/such/folder", "", "", "Japanese"},
   };
   for (const auto &c : cases) {
-    const OneOcr::LineModel chosen = OneOcr::ChooseLineModel(c.ownFolder, c.dataFolder);
+    const TesseractEngine::LineModel chosen =
+        TesseractEngine::ChooseLineModel(c.ownFolder, c.dataFolder);
     EXPECT_EQ(chosen.folder, c.folder) << c.ownFolder << " | " << c.dataFolder;
     EXPECT_EQ(chosen.language, c.language) << c.ownFolder << " | " << c.dataFolder;
   }
@@ -45,11 +46,11 @@ TEST(LineModelTest, OursInAFolderWithAJapaneseName) {
   const std::filesystem::path folder = base.Path() / std::filesystem::u8path("図面 作業");
   std::filesystem::create_directory(folder);
   WriteFile(folder / "pelorix_jpn.traineddata", "model");
-  const std::string name = OneOcr::TesseractFolderName(folder);
+  const std::string name = TesseractEngine::TesseractFolderName(folder);
   ASSERT_FALSE(name.empty());
   // The same folder, perhaps by its short name.
-  EXPECT_TRUE(std::filesystem::equivalent(OneOcr::FolderOfTesseractName(name), folder)) << name;
-  const OneOcr::LineModel chosen = OneOcr::ChooseLineModel(name, "");
+  EXPECT_TRUE(std::filesystem::equivalent(TesseractEngine::FolderOfTesseractName(name), folder)) << name;
+  const TesseractEngine::LineModel chosen = TesseractEngine::ChooseLineModel(name, "");
   EXPECT_EQ(chosen.folder, name);
   EXPECT_EQ(chosen.language, "pelorix_jpn");
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using OneOcr::Glyph;
+using TesseractEngine::Glyph;
 
 // Characters as Tesseract gives them: text, left, width, whether the line
 // model read a space before it; all 30 pixels high on one baseline unless
@@ -47,7 +47,7 @@ void PrintTo(const JoinCase &param, std::ostream *out) {
 class JoinLineTest : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(JoinLineTest, Text) {
-  EXPECT_EQ(OneOcr::JoinLine(Glyphs(GetParam().chars), 30), GetParam().text);
+  EXPECT_EQ(TesseractEngine::JoinLine(Glyphs(GetParam().chars), 30), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,14 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "３．５ｋ"}));
 
 TEST(LineTextTest, RuleLikeReadings) {
-  EXPECT_TRUE(OneOcr::IsRuleLike("ーー-"));
-  EXPECT_TRUE(OneOcr::IsRuleLike("| _"));
-  EXPECT_FALSE(OneOcr::IsRuleLike("ー1"));
-  EXPECT_FALSE(OneOcr::IsRuleLike("一級"));
+  EXPECT_TRUE(TesseractEngine::IsRuleLike("ーー-"));
+  EXPECT_TRUE(TesseractEngine::IsRuleLike("| _"));
+  EXPECT_FALSE(TesseractEngine::IsRuleLike("ー1"));
+  EXPECT_FALSE(TesseractEngine::IsRuleLike("一級"));
 }
 
 TEST(LineTextTest, ColumnJoinsWithoutSpaces) {
-  EXPECT_EQ(OneOcr::JoinColumn(Glyphs({{"設", 0, 30}, {"計", 0, 30, true}})), "設計");
+  EXPECT_EQ(TesseractEngine::JoinColumn(Glyphs({{"設", 0, 30}, {"計", 0, 30, true}})), "設計");
 }
 
 } // namespace

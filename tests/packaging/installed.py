@@ -4,7 +4,7 @@ real X server, recognises a pasted picture and keeps its files in the user's
 own folders ($XDG_DATA_HOME/pelorix and $XDG_CONFIG_HOME/pelorix, by default
 under ~/.local/share and ~/.config).
 
-Usage: installed.py SNIP   (run as the normal user, with xvfb_session.py
+Usage: installed.py SNIP VERSION   (run as the normal user, with xvfb_session.py
 beside this file)"""
 import glob
 import os
@@ -14,8 +14,8 @@ import sys
 import tempfile
 import time
 
-from xvfb_session import (end, environment_for, fail, find_window, need_tools, skip,
-                          start_window_manager, start_xvfb, wait_for, xdotool)
+from xvfb_session import (end, environment_for, fail, find_window, main_window_caption, need_tools,
+                          skip, start_window_manager, start_xvfb, wait_for, xdotool)
 
 # What the snip (the engine's "light" fixture) holds. Blanks are left out of
 # the comparison: this test is about the installed program, and where the
@@ -48,7 +48,7 @@ def command_line(snip):
     print('PASSED: pelorix-cli from PATH wrote result.txt and result.dxf into the current folder')
 
 
-def window(snip):
+def window(snip, caption):
     home = os.path.expanduser('~')
     data = os.path.join(home, '.local', 'share', 'pelorix')
     config = os.path.join(home, '.config', 'pelorix')
@@ -63,8 +63,7 @@ def window(snip):
         program = subprocess.Popen(['Pelorix'], cwd=work, env=environment,
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         processes.append(program)
-        main_window = wait_for('the window', lambda: find_window(environment, 'Pelorix Ver.2.21'),
-                               30)[0]
+        main_window = wait_for('the window', lambda: find_window(environment, caption), 30)[0]
         owner = subprocess.Popen(['xclip', '-quiet', '-selection', 'clipboard', '-t', 'image/png',
                                   '-i', snip], env=environment, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
@@ -105,14 +104,14 @@ def window(snip):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         fail(__doc__)
     if os.geteuid() == 0:
         fail('run as a normal user: root may write anywhere, and the rule would not show')
     need_tools('Xvfb', 'xdotool', 'xclip', 'openbox', 'xprop')
     snip = sys.argv[1]
     command_line(snip)
-    window(snip)
+    window(snip, main_window_caption(sys.argv[2]))
 
 
 if __name__ == '__main__':

@@ -1,14 +1,18 @@
 #include "Platform.h"
 #include "PlatformChecks.h"
+#include "Utf.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -114,6 +118,39 @@ TEST(Cp932, CharactersTheCodePageLacksDoNotSurvive) {
   for (std::u16string text : {u"café", u"😀", u"\xD800", u"¥", u"\u301C"})
     EXPECT_NE(Platform::DecodeCp932(Platform::EncodeCp932(text)), text);
 }
+
+struct CodePointCase {
+  const char *name;
+  std::string utf8;
+  std::u32string codes;
+};
+
+void PrintTo(const CodePointCase &param, std::ostream *out) {
+  *out << param.name;
+}
+
+class CodePoints : public testing::TestWithParam<CodePointCase> {};
+
+// Code points, malformed input read as ToUtf16 reads it: the same text, but
+// for a character beyond the BMP, which UTF-16 writes as two units.
+TEST_P(CodePoints, AreReadAsUtf16ReadsThem) {
+  const std::u32string codes = ToUtf32(GetParam().utf8);
+  EXPECT_EQ(codes, GetParam().codes);
+  const std::u16string units = ToUtf16(GetParam().utf8);
+  if (std::all_of(codes.begin(), codes.end(), [](char32_t c) { return c < 0x10000; })) {
+    EXPECT_EQ(std::u32string(units.begin(), units.end()), codes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CodePoints,
+    testing::Values(CodePointCase{"Empty", "", U""}, CodePointCase{"Ascii", "A-102", U"A-102"},
+                    CodePointCase{"Japanese", "配管ｱﾞ", U"配管ｱﾞ"},
+                    CodePointCase{"BeyondTheBmp", "\xF0\xA0\xAE\xB7野家", U"\U00020BB7野家"},
+                    CodePointCase{"LoneByte", "caf\xE9", U"caf\uFFFD"},
+                    CodePointCase{"CutShort", "A\xE3\x81", U"A\uFFFD"},
+                    CodePointCase{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
+                    CodePointCase{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}));
 
 TEST(Platform, LocalNowIsTheCLibrarysLocalTime) {
   ExpectLocalNowIs([](std::time_t now) { return *std::localtime(&now); });

@@ -14,11 +14,12 @@ most one character in three wrong in each, one in five over the snip, as the
 engine's own tests ask. The times printed are for reading only, not proof of
 speed: the benchmark measures that.
 
-Usage: bundled_e2e.py --zip ZIP --probe WINDOW_TEXT_EXE --work FOLDER
+Usage: bundled_e2e.py --zip ZIP --probe WINDOW_TEXT_EXE --work FOLDER --version VERSION
 Exit status 77 (skipped) when Xvfb, Wine or another tool is missing.
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -29,9 +30,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, 'tests', 'app', 'win32', 'e2e'))
 
-from wine_desktop import WineDesktop, check, log, outcome, wait_for, windows_path  # noqa: E402
+from wine_desktop import (WineDesktop, check, log, main_window_caption, outcome,  # noqa: E402
+                          wait_for, windows_path)
 
-CAPTION = 'Pelorix Ver.2.21'
 BOX = 'Pelorix'
 MEMO1, BUTTON2 = 100, 102
 FIXTURE = os.path.join(SOURCE, 'tests', 'engine', 'fixtures', 'light')
@@ -113,12 +114,12 @@ def cli(desktop, program, work, snip):
         % (len(texts), seconds, ' / '.join(texts)))
 
 
-def paste(desktop, program, work, snip):
+def paste(desktop, program, work, snip, caption):
     bitmap = os.path.join(work, 'snip.bmp')
     subprocess.run(['convert', snip, '-type', 'TrueColor', 'BMP3:' + bitmap], check=True)
     process = desktop.start(['wine', os.path.join(program, 'Pelorix.exe')], cwd=program)
-    window = desktop.wait_window('^%s$' % CAPTION, 60)
-    desktop.wait_state('the window', CAPTION, lambda s: s.controls)
+    window = desktop.wait_window('^%s$' % re.escape(caption), 60)
+    desktop.wait_state('the window', caption, lambda s: s.controls)
     desktop.put_on_clipboard(bitmap, 'image/bmp')
     desktop.activate(window)
     desktop.key('ctrl+v')
@@ -130,7 +131,7 @@ def paste(desktop, program, work, snip):
     results = [os.path.join(program, name) for name in ('result.txt', 'result.dxf')]
     wait_for('result.txt and result.dxf', lambda: all(map(os.path.isfile, results)), RUN_SECONDS)
     seconds = time.monotonic() - started
-    state = desktop.wait_state('the run to end', CAPTION, lambda s: s.by_id(BUTTON2).enabled)
+    state = desktop.wait_state('the run to end', caption, lambda s: s.by_id(BUTTON2).enabled)
     texts = check_read(results[0])
     memo = state.by_id(MEMO1).text
     check(memo.startswith('1: ') and texts[0] in memo, 'the memo does not list the records: %r'
@@ -146,7 +147,7 @@ def paste(desktop, program, work, snip):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    for name in ('zip', 'probe', 'work'):
+    for name in ('zip', 'probe', 'work', 'version'):
         parser.add_argument('--' + name, required=True)
     options = parser.parse_args()
 
@@ -158,7 +159,7 @@ def main():
             snip = os.path.join(work, 'snip.png')
             shutil.copy2(FIXTURE + '.png', snip)
             cli(desktop, program, work, snip)
-            paste(desktop, program, work, snip)
+            paste(desktop, program, work, snip, main_window_caption(options.version))
     return outcome(scenarios)
 
 

@@ -25,6 +25,10 @@ FIXTURES = os.path.join(ROOT, 'tests', 'engine', 'fixtures')
 ALLOWED = os.path.join(HERE, 'parity-allowed.txt')
 # The benchmark's held-out half (bench/run_bench.py), which the engine was never tuned on.
 HELD_OUT_SEED = 2
+# The kinds drawn with what the build installs; the CAD screens (drawn by a CAD
+# program, minutes a snip) and the kinds that need the benchmark's own fonts
+# and libraries are left to bench/run_bench.py --windows.
+KINDS = ('ui', 'cad_dark', 'mixed_notes', 'rotated', 'vertical_jp', 'tables')
 
 
 def windows_path(path):
@@ -70,7 +74,8 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     snips = os.path.join(work, 'snips')
     subprocess.run([sys.executable, os.path.join(ROOT, 'bench', 'make_snips.py'), snips,
-                    '--seed', str(HELD_OUT_SEED)], check=True, stdout=subprocess.DEVNULL)
+                    '--seed', str(HELD_OUT_SEED), '--kinds', ','.join(KINDS)], check=True,
+                   stdout=subprocess.DEVNULL)
     sets = {'fixtures': sorted(glob.glob(os.path.join(FIXTURES, '*.png'))),
             'snips': sorted(glob.glob(os.path.join(snips, '*.png')))}
 

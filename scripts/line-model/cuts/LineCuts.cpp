@@ -11,6 +11,7 @@
 // all, the box given, grown as the detector grows its boxes, stands in. Prints
 // how many lines took each way.
 #include <LineImage.h>
+#include <RuleEraser.h>
 #include <TextDetector.h>
 
 #include <opencv2/imgcodecs.hpp>
@@ -38,8 +39,8 @@ constexpr float kSameDirection = 8;
 // The line's place: the detector's box when it finds the whole line along
 // the drawn direction, otherwise the drawn box grown as the detector grows
 // its boxes.
-OneOcr::LinePlace PlaceOfLine(OneOcr::TextDetector &detector, const cv::Mat &bgr,
-                              const cv::RotatedRect &ink, float degrees, bool &detected) {
+TesseractEngine::LinePlace PlaceOfLine(TesseractEngine::TextDetector &detector, const cv::Mat &bgr,
+                                       const cv::RotatedRect &ink, float degrees, bool &detected) {
   const float radians = degrees * static_cast<float>(CV_PI) / 180;
   const cv::Point2f along{std::cos(radians), -std::sin(radians)};
   float best = 0;
@@ -48,7 +49,7 @@ OneOcr::LinePlace PlaceOfLine(OneOcr::TextDetector &detector, const cv::Mat &bgr
     const float length = std::max(box.size.width, box.size.height);
     const cv::Point2f offset = box.center - ink.center;
     const float across = std::abs(offset.x * along.y - offset.y * along.x);
-    const float turn = std::abs(std::remainder(OneOcr::LongAxis(box) - degrees, 180.0f));
+    const float turn = std::abs(std::remainder(TesseractEngine::LongAxis(box) - degrees, 180.0f));
     if (turn < kSameDirection && across < ink.size.height / 2 && length > best) {
       best = length;
       chosen = box;
@@ -56,10 +57,10 @@ OneOcr::LinePlace PlaceOfLine(OneOcr::TextDetector &detector, const cv::Mat &bgr
   }
   detected = best >= kWholeLine * ink.size.width;
   if (detected) {
-    return OneOcr::PlaceReading(chosen, 0);
+    return TesseractEngine::PlaceReading(chosen, 0);
   }
   const float reach = kDetectorReach * ink.size.height;
-  OneOcr::LinePlace place;
+  TesseractEngine::LinePlace place;
   place.centre = ink.center;
   place.along = along;
   place.length = ink.size.width + 2 * reach;
@@ -75,7 +76,8 @@ int main(int argc, char **argv) {
     return 2;
   }
   try {
-    OneOcr::TextDetector detector(std::filesystem::path(argv[1]) / "ch_PP-OCRv4_det_infer.onnx");
+    TesseractEngine::TextDetector detector(std::filesystem::path(argv[1]) /
+                                           "ch_PP-OCRv4_det_infer.onnx");
     std::ifstream list(argv[2]);
     std::string row;
     int detected = 0;
@@ -97,10 +99,10 @@ int main(int argc, char **argv) {
       }
       bool found = false;
       const cv::RotatedRect drawn{(ink.tl() + ink.br()) / 2, ink.size(), -degrees};
-      const OneOcr::LinePlace place = PlaceOfLine(detector, bgr, drawn, degrees, found);
+      const TesseractEngine::LinePlace place = PlaceOfLine(detector, bgr, drawn, degrees, found);
       ++(found ? detected : given);
-      OneOcr::EraseRules(bgr);
-      const OneOcr::ReadingCut cut = OneOcr::CutToRead(bgr, place, false);
+      TesseractEngine::EraseRules(bgr);
+      const TesseractEngine::ReadingCut cut = TesseractEngine::CutToRead(bgr, place, false);
       if (!cv::imwrite(out, cut.grey)) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;

@@ -19,12 +19,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,12 +68,10 @@ public:
 
   QString Path(const QString &name) const { return folder_.filePath(name); }
 
-  std::unique_ptr<Form105Window> MakeWindow() {
-    TForm105Environment environment{folder_.path().toStdU16String(),
-                                    Path(QStringLiteral("Pelorix.ini")).toStdU16String(),
-                                    Path(QStringLiteral("ReadMe.txt")).toStdU16String(),
-                                    {},
-                                    &fileManager_};
+  std::unique_ptr<Form105Window> MakeWindow(OcrEngineSettings engine = {}) {
+    TForm105Environment environment{
+        folder_.path().toStdU16String(), Path(QStringLiteral("Pelorix.ini")).toStdU16String(),
+        Path(QStringLiteral("ReadMe.txt")).toStdU16String(), std::move(engine), &fileManager_};
     return std::make_unique<Form105Window>(environment,
                                            [this](QDialog &dialog) { return Answer(dialog); });
   }
@@ -513,19 +513,46 @@ private slots:
     QVERIFY2(settings.contains("Left="), settings.constData());
   }
 
-  void closingDuringARunIsRefused() {
+  // The run works off the window's thread: its progress shows while the
+  // engine works, a drop then is refused, and a close waits for the run's end,
+  // after which the window closes itself with both files written.
+  void closingDuringARunWaitsForIt() {
+    const QString gate = fixture_->Path(QStringLiteral("let the run go"));
+    const QString script = fixture_->Path(QStringLiteral("script.json"));
+    WriteFile(script,
+              R"({"run": 0, "wait_until": ")" + gate.toUtf8() +
+                  R"(", "lines": [{"text": "A-102", "box": [10, 10, 90, 10, 90, 30, 10, 30]}]})");
+    const QString picture = fixture_->Path(QStringLiteral("snip.png"));
+    QImage white(120, 80, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QVERIFY(white.save(picture));
+    // A failure below lets the run go, so that the window's end does not wait
+    // for the engine's own time limit.
+    const auto letGo = qScopeGuard([&] { WriteFile(gate, {}); });
+    window_ = fixture_->MakeWindow({PELORIX_SCRIPTED_ENGINE, script.toStdU16String(), "key"});
+    QFile::remove(fixture_->Path(QStringLiteral("Pelorix.ini")));
     window_->show();
-    // The run lets waiting events through before it reads the picture; the
-    // close comes then.
-    std::optional<bool> closed;
-    QTimer::singleShot(0, window_.get(), [&] { closed = window_->close(); });
-    window_->Model().FilesDropped(
-        {QDir::toNativeSeparators(fixture_->Path(QStringLiteral("missing.png"))).toStdU16String()});
-    QCOMPARE(closed, std::optional<bool>(false));
+    auto *edit1 = window_->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    QVERIFY(DropFiles(*window_, QPoint(388, 20), {picture}));
+
+    const QString running = ToQString(Messages::RunningPipeline());
+    QTRY_VERIFY(MemoLines(*window_).contains(running));
+    QVERIFY(window_->Model().Running());
+    QVERIFY(!window_->findChild<QPushButton *>(QStringLiteral("Button2"))->isEnabled());
+    QVERIFY(DropFiles(*window_, QPoint(388, 20), {fixture_->Path(QStringLiteral("other.png"))}));
+    FallIdle();
+    QCOMPARE(edit1->text(), QDir::toNativeSeparators(picture));
+    QVERIFY(!window_->close());
     QVERIFY(window_->isVisible());
     QVERIFY(!QFile::exists(fixture_->Path(QStringLiteral("Pelorix.ini"))));
-    QVERIFY(window_->close());
+
+    WriteFile(gate, {});
+    QTRY_VERIFY(!window_->isVisible());
+    QCOMPARE(ReadFile(fixture_->Path(QStringLiteral("result.txt"))),
+             QByteArray("1: A-102: (10,10),(90,10),(90,30),(10,30)\r\n"));
+    QVERIFY(ReadFile(fixture_->Path(QStringLiteral("result.dxf"))).contains("EOF"));
     QVERIFY(QFile::exists(fixture_->Path(QStringLiteral("Pelorix.ini"))));
+    QVERIFY(fixture_->log.isEmpty());
   }
 
   void maximisedSavesTheNormalPlace() {

@@ -9,7 +9,7 @@ manager set) must settle where the case says: wholly on the screen, the
 status line at the bottom included. Closing the window with Alt+F4 must then
 save the outer corner, and the program end well.
 
-Usage: window_frame_xvfb.py PELORIX
+Usage: window_frame_xvfb.py PELORIX VERSION
 Exit status 77 (skipped) when a tool or the window manager is missing.
 """
 import os
@@ -19,8 +19,8 @@ import subprocess
 import sys
 import tempfile
 
-from xvfb_session import (end, environment_for, fail, find_window, need_tools, start_window_manager,
-                          start_xvfb, wait_for, xdotool)
+from xvfb_session import (end, environment_for, fail, find_window, main_window_caption, need_tools,
+                          start_window_manager, start_xvfb, wait_for, xdotool)
 
 SCREEN = (1920, 1080)
 CLIENT = (408, 354)
@@ -65,7 +65,7 @@ def read_settings(path):
     return data.decode('utf-8', errors='replace')
 
 
-def run_case(program, folder, environment, settings, place):
+def run_case(program, caption, folder, environment, settings, place):
     ini = os.path.join(folder, 'Pelorix.ini')
     if os.path.exists(ini):
         os.remove(ini)
@@ -74,8 +74,7 @@ def run_case(program, folder, environment, settings, place):
             file.write(settings)
     window = subprocess.Popen([program], cwd=folder, env=environment, stdout=subprocess.DEVNULL)
     try:
-        main_window = wait_for('the window', lambda: find_window(environment, 'Pelorix Ver.2.21'),
-                               30)[0]
+        main_window = wait_for('the window', lambda: find_window(environment, caption), 30)[0]
         seen = []
 
         def placed():
@@ -106,7 +105,7 @@ def run_case(program, folder, environment, settings, place):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         fail(__doc__)
     need_tools('Xvfb', 'openbox', 'xprop', 'xwininfo', 'xdotool')
 
@@ -122,7 +121,8 @@ def main():
     try:
         processes.append(start_window_manager(environment))
         for name, settings, place in CASES:
-            outer = run_case(program, folder, environment, settings, place)
+            outer = run_case(program, main_window_caption(sys.argv[2]), folder, environment,
+                             settings, place)
             print('PASSED: %s: the outer rectangle is %r' % (name, outer))
     finally:
         end(processes)

@@ -86,6 +86,11 @@ def find_window(environment, name):
     return xdotool(environment, 'search', '--onlyvisible', '--name', name)
 
 
+def main_window_caption(version):
+    """The main window's caption for the version of project(VERSION)."""
+    return 'Pelorix Ver.' + version
+
+
 def end(processes):
     for process in reversed(processes):
         process.kill()

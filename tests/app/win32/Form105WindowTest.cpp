@@ -22,6 +22,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -306,6 +309,8 @@ TEST_F(WindowTest, ADroppedFileIsUsedWholeAndRecognised) {
 
   SendMessageW(Window().Handle(), WM_DROPFILES,
                reinterpret_cast<WPARAM>(MakeDrop({path.wstring(), L"C:\\second.png"})), 0);
+  // What the run shows reaches the window through its queue.
+  Pump();
   EXPECT_EQ(WindowText(Handle(Control::Edit1)), Shown(path));
   EXPECT_TRUE(StartsWith(Text(Control::Memo1), "1: ABC 12: (10,10),(90,10),(90,30),(10,30)\r\n"));
   EXPECT_EQ(Text(Control::Edit2), "CAD 上に表示できない文字が含まれている行= 2");
@@ -328,6 +333,34 @@ TEST_F(WindowTest, TheOpenDialogsChoiceIsRecognised) {
   SendMessageW(Handle(Control::Button2), BM_CLICK, 0, 0);
   EXPECT_EQ(WindowText(Handle(Control::Edit1)), Shown(path));
   EXPECT_TRUE(std::filesystem::exists(Path("result.txt")));
+}
+
+// What the run sends from its thread runs on the window's thread, in order;
+// what still waits when the window goes is dropped, not leaked.
+TEST_F(WindowTest, TasksFromAnotherThreadRunOnTheWindowsThread) {
+  std::vector<int> ran;
+  std::vector<std::thread::id> ranOn;
+  std::thread([&] {
+    for (int task = 0; task < 3; ++task)
+      Window().RunOnWindowThread([&, task] {
+        ran.push_back(task);
+        ranOn.push_back(std::this_thread::get_id());
+      });
+  }).join();
+  EXPECT_TRUE(ran.empty());
+  Pump();
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+  for (const std::thread::id thread : ranOn)
+    EXPECT_EQ(thread, std::this_thread::get_id());
+
+  const auto captured = std::make_shared<int>();
+  Window().RunOnWindowThread([captured] { ADD_FAILURE() << "ran after the window went"; });
+  EXPECT_EQ(captured.use_count(), 2);
+  DestroyWindow(Window().Handle());
+  EXPECT_EQ(captured.use_count(), 1);
+  Window().RunOnWindowThread([captured] { ADD_FAILURE() << "ran after the window went"; });
+  EXPECT_EQ(captured.use_count(), 1);
+  Pump();
 }
 
 TEST_F(WindowTest, ClosingSavesThePlaceItWouldBeRestoredTo) {

@@ -19,6 +19,12 @@ beside it. Several scenarios run one after another in one Wine session:
   dialog    a path typed into the open dialog and Enter: a run;
   closing   Pelorix.ini gets the window's new place and keeps a foreign
             section;
+  held run  the engine holds a run until the test lets it go; meanwhile the
+            window answers the probe, shows the progress line (read from a
+            screenshot), Ctrl+V, a click on the bare surface and a drop are
+            each refused with one beep of the bell, and Alt+F4 leaves it
+            open; let go, the run writes both files whole and the window
+            closes itself;
   no engine neither engine in the program folder, both in the current folder
             and on PATH: with Engine=oneocr the error box says "Failed to
             load oneocr.dll.", without a setting (auto, no oneocr.dll beside
@@ -30,7 +36,7 @@ beside it. Several scenarios run one after another in one Wine session:
             (fallback-window.png in the work folder).
 
 Usage: e2e.py --program PELORIX_EXE --engine ONEOCR_DLL --probe WINDOW_TEXT_EXE
-              --work FOLDER [--screenshot PNG]
+              --work FOLDER --version VERSION [--screenshot PNG]
 Exit status 77 (skipped) when Xvfb, Wine or another tool is missing.
 """
 import argparse
@@ -43,9 +49,11 @@ import subprocess
 import sys
 import time
 
-from wine_desktop import FONT, WineDesktop, check, log, outcome, wait_for, windows_path
+from wine_desktop import (FONT, WineDesktop, check, log, main_window_caption, outcome, wait_for,
+                          windows_path)
 
-CAPTION = 'Pelorix Ver.2.21'
+# The main window's caption, for the version given on the command line.
+CAPTION = None
 # The notices, the question and the error box.
 BOX = 'Pelorix'
 
@@ -122,11 +130,14 @@ class Program:
         time.sleep(0.3)
 
 
-def install_engine(folder, engine, echo):
-    """The scripted engine as oneocr.dll, answering from oneocr.onemodel."""
+def install_engine(folder, engine, echo, wait_until=None):
+    """The scripted engine as oneocr.dll, answering from oneocr.onemodel;
+    holding each run until the file wait_until exists, when given."""
     shutil.copy2(engine, os.path.join(folder, 'oneocr.dll'))
     script = {'run': 0, 'echo': windows_path(echo),
               'lines': [{'text': text, 'box': box} for text, box in LINES]}
+    if wait_until:
+        script['wait_until'] = windows_path(wait_until)
     with open(os.path.join(folder, 'oneocr.onemodel'), 'w', encoding='utf-8') as file:
         json.dump(script, file, ensure_ascii=False)
 
@@ -343,6 +354,91 @@ def fallback(desktop, program, work):
     log('fallback: ours read when oneocr.dll could not be loaded: ' + notice)
 
 
+# --- A run held by the engine -----------------------------------------------------
+
+
+def memo_text(picture):
+    """What Tesseract reads in the memo of a screenshot of the window's client
+    area, blanks left out."""
+    crop = picture.replace('.png', '-memo.png')
+    # The memo's place in the client area, scroll bars left out.
+    subprocess.run(['convert', picture, '-crop', '380x91+0+74', '+repage', '-colorspace', 'Gray',
+                    '-negate', '-resize', '300%', crop], check=True)
+    result = subprocess.run(['tesseract', crop, '-', '-l', 'eng', '--psm', '6'],
+                            capture_output=True, text=True, timeout=60)
+    return re.sub(r'\s+', '', result.stdout)
+
+
+def held_run(desktop, program, gate, work):
+    bells = desktop.bells()
+    process = desktop.start(['wine', program.path('Pelorix.exe')], cwd=program.folder)
+    window = desktop.wait_window('^%s$' % re.escape(CAPTION), 30)
+    desktop.wait_state('the window', CAPTION, lambda s: s.controls)
+    snip = os.path.join(work, 'held.bmp')
+    make_picture(snip, 300, 120)
+    desktop.put_on_clipboard(snip, 'image/bmp')
+    desktop.wait_state('PASTE enabled', CAPTION, lambda s: s.by_id(BUTTON6).enabled)
+    desktop.activate(window)
+    desktop.key('ctrl+v')
+    box = desktop.wait_window('^%s$' % BOX)
+    desktop.wait_state('the question', BOX, lambda s: 'OCR を実行しますか？' in s.texts())
+    desktop.activate(box)
+    desktop.key('Return')
+    # The engine writes what it received, then holds the run.
+    wait_for('the engine to hold the run', lambda: os.path.isfile(program.echo), 30)
+    running = 'OcrPipeline を実行中 ...'
+
+    # The probe's questions reach the window's thread: it answers them.
+    state = desktop.wait_state('the progress line', CAPTION,
+                               lambda s: running in s.by_id(MEMO1).text)
+    for button in (BUTTON1, BUTTON2, BUTTON4, BUTTON6):
+        check(not state.by_id(button).enabled, 'button %d is enabled during the run' % button)
+    path = state.by_id(EDIT1).text
+    time.sleep(0.5)
+    picture = os.path.join(work, 'held-run.png')
+    left, top, width, height = desktop.on_screen(window)
+    desktop.screenshot(picture, (left, top, left + width, top + height))
+    text = memo_text(picture)
+    # Wine's memo font is small for Tesseract, which misreads the name's tail
+    # now and then ('OcrPipslins'); its head is read steadily.
+    check(text.count('OcrPip') >= 2,
+          'the screenshot does not show the progress lines; Tesseract read %r (%s)'
+          % (text, picture))
+    log('held run: the window answers and shows the progress line (%s)' % picture)
+
+    def refused(what, act):
+        check(bells.rung_once(act) and not desktop.find('^%s$' % BOX),
+              'the %s was not refused with one beep' % what)
+
+    other = os.path.join(work, 'refused.png')
+    make_picture(other, 200, 80)
+    desktop.activate(window)
+    refused('Ctrl+V', lambda: desktop.key('ctrl+v'))
+    refused('click on the bare surface', lambda: desktop.click(window, 395, 25))
+    refused('drop', lambda: desktop.drop(window, 200, 250, other))
+    state = desktop.state(CAPTION)
+    check(state.by_id(EDIT1).text == path and running in state.by_id(MEMO1).text,
+          'a refused request changed the path or the memo')
+    check(len(glob.glob(os.path.join(program.folder, 'Screenshots', '*.png'))) == 1,
+          'a snapshot was saved during the run')
+    log('held run: Ctrl+V, a click on the surface and a drop were refused, one beep each')
+
+    desktop.activate(window)
+    desktop.key('alt+F4')
+    time.sleep(1)
+    check(process.poll() is None and desktop.find('^%s$' % re.escape(CAPTION)),
+          'the window closed during the run')
+    for name in ('result.txt', 'result.dxf'):
+        check(not os.path.exists(program.path(name)), name + ' was written before the run ended')
+
+    with open(gate, 'w'):
+        pass
+    wait_for('the window to close itself after the run', lambda: process.poll() is not None, 30)
+    check_outputs(program, 300, 120)
+    check(os.path.isfile(program.path('Pelorix.ini')), 'the settings were not saved on closing')
+    log('held run: asked to close, the window closed itself after the run, both files whole')
+
+
 # --- Session without the engine ---------------------------------------------------
 
 
@@ -385,10 +481,12 @@ def no_engine(desktop, program, engine, work, library):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    for name in ('program', 'engine', 'probe', 'work'):
+    for name in ('program', 'engine', 'probe', 'work', 'version'):
         parser.add_argument('--' + name, required=True)
     parser.add_argument('--screenshot')
     options = parser.parse_args()
+    global CAPTION  # pylint: disable=global-statement
+    CAPTION = main_window_caption(options.version)
 
     def scenarios():
         started = time.monotonic()
@@ -405,6 +503,17 @@ def main():
             drop(desktop, program, window, work)
             open_dialog(desktop, program, window, work)
             closing(desktop, program, process, window)
+
+            gate = os.path.join(work, 'let the run go')
+            if os.path.exists(gate):
+                os.remove(gate)
+            held = Program(os.path.join(work, 'held program'), options.program, settings=settings)
+            install_engine(held.folder, options.engine, held.echo, gate)
+            try:
+                held_run(desktop, held, gate, work)
+            finally:
+                with open(gate, 'w'):
+                    pass
 
             for setting, library in (('[OCR]\r\nEngine=oneocr\r\n', 'oneocr.dll'),
                                      ('', 'pelorix-ocr.dll')):

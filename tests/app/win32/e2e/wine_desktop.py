@@ -11,7 +11,11 @@ program and reads the controls' texts and states through the Windows API.
 import os
 import shutil
 import subprocess
+import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'x11'))
+from bells import Bells, build_bell_watch
 
 SKIP = 77
 FONT = '/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc'
@@ -29,7 +33,8 @@ def require_tools():
     """Raises Skip naming whatever the desktop lacks."""
     packages = {'Xvfb': 'xvfb', 'openbox': 'openbox', 'xdotool': 'xdotool', 'xclip': 'xclip',
                 'xprop': 'x11-utils', 'convert': 'imagemagick', 'import': 'imagemagick',
-                'wine': 'wine', 'wineserver': 'wine', 'cc': 'gcc'}
+                'wine': 'wine', 'wineserver': 'wine', 'cc': 'gcc', 'c++': 'g++',
+                'tesseract': 'tesseract-ocr'}
     for tool, package in packages.items():
         if shutil.which(tool) is None:
             raise Skip('%s is missing (Debian package %s; scripts/windows-tests.sh installs it)'
@@ -41,6 +46,11 @@ def require_tools():
     locales = subprocess.run(['locale', '-a'], capture_output=True, text=True).stdout.split()
     if not any(name.lower() in ('ja_jp.utf8', 'ja_jp.utf-8') for name in locales):
         raise Skip('the ja_JP.UTF-8 locale is missing (scripts/windows-tests.sh makes it)')
+
+
+def main_window_caption(version):
+    """The main window's caption for the version of project(VERSION)."""
+    return 'Pelorix Ver.' + version
 
 
 def log(message):
@@ -175,6 +185,13 @@ class WineDesktop:
         self.processes.append(process)
         return process
 
+    def bells(self):
+        """Starts counting the X server's beeps, which Wine rings for
+        MessageBeep."""
+        bells = Bells(build_bell_watch(os.path.join(self.work, 'bell_watch')), self.env)
+        self.processes.append(bells.process)
+        return bells
+
     def run(self, command, timeout=30):
         result = subprocess.run(command, env=self.env, capture_output=True, timeout=timeout)
         return result.stdout.decode('utf-8', 'replace') + result.stderr.decode('utf-8', 'replace')
@@ -192,8 +209,11 @@ class WineDesktop:
 
     def state(self, caption):
         """What the probe reads of the window with that caption, or None."""
-        result = subprocess.run(['wine', self.probe, caption], env=self.env, capture_output=True,
-                                timeout=30)
+        try:
+            result = subprocess.run(['wine', self.probe, caption], env=self.env,
+                                    capture_output=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failed('the window %r did not answer the probe within 30 s' % caption)
         if result.returncode != 0:
             return None
         return WindowState(result.stdout.decode('utf-8'))

@@ -1,10 +1,12 @@
 // The engine library as the binding meets it: loaded at run time, reached only
 // through its exported entry points.
+#include "DrawingExport.h"
 #include "Picture.h"
 #include "PictureFile.h"
 #include "Platform.h"
 #include "TestFiles.h"
 #include "ThreadCount.h"
+#include "Utf.h"
 
 #include <OcrEngineApi.h>
 
@@ -58,7 +60,7 @@ const Engine &TheEngine() {
   static const Engine engine = [] {
     Engine loaded;
     static const std::shared_ptr<Platform::DynamicLibrary> library =
-        Platform::LoadDynamicLibrary(ONEOCR_LIBRARY);
+        Platform::LoadDynamicLibrary(TESSERACT_ENGINE_LIBRARY);
     if (library == nullptr) {
       return loaded;
     }
@@ -124,21 +126,6 @@ struct EnginePicture {
   }
 };
 
-std::u32string Utf32(const std::string &text) {
-  std::u32string codes;
-  for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t code = lead & (extra == 0 ? 0x7Fu : 0x3Fu >> extra);
-    for (int i = 1; i <= extra && at + i < text.size(); ++i) {
-      code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
-    }
-    codes.push_back(code);
-    at += static_cast<std::size_t>(extra) + 1;
-  }
-  return codes;
-}
-
 std::size_t EditDistance(const std::u32string &a, const std::u32string &b) {
   std::vector<std::size_t> previous(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) {
@@ -168,7 +155,7 @@ struct Recognition {
   std::vector<FoundLine> lines;
 };
 
-Recognition Recognise(TOcrImage image, std::int64_t maxLines = 1000,
+Recognition Recognise(TOcrImage image, std::int64_t maxLines = MaxRecognitionLineCount,
                       const char *model = "oneocr.onemodel", bool delayLoad = false) {
   const Engine &engine = TheEngine();
   Recognition run;
@@ -203,7 +190,8 @@ Recognition Recognise(TOcrImage image, std::int64_t maxLines = 1000,
 class EngineTest : public testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(TheEngine().Complete()) << "cannot load every entry point of " ONEOCR_LIBRARY;
+    ASSERT_TRUE(TheEngine().Complete())
+        << "cannot load every entry point of " TESSERACT_ENGINE_LIBRARY;
     const std::string missing = MissingModels();
     if (!missing.empty()) {
       GTEST_SKIP() << "Cannot recognise: " << missing;
@@ -234,7 +222,7 @@ std::vector<TrueQuad> ReadQuads(const std::string &path) {
     for (float &value : line.corners) {
       numbers >> value;
     }
-    line.text = Utf32(row.substr(tab + 1));
+    line.text = ToUtf32(row.substr(tab + 1));
     lines.push_back(line);
   }
   return lines;
@@ -245,13 +233,12 @@ std::array<float, 8> Corners(const TOcrLineBox &box) {
 }
 
 // Degrees counterclockwise, y up, as the drawing export turns a line's text: from
-// the middle of the left edge to that of the right edge, or, for a box at least
-// 1.4 times as tall as wide holding more than one character, from the middle of
-// the top edge to that of the bottom edge.
+// the middle of the left edge to that of the right edge, or, for a column, from
+// the middle of the top edge to that of the bottom edge.
 double ExportDirection(const std::array<float, 8> &c, std::size_t length) {
   const double top = std::hypot(c[2] - c[0], c[3] - c[1]);
   const double left = std::hypot(c[6] - c[0], c[7] - c[1]);
-  const bool column = length > 1 && left >= 1.4 * top;
+  const bool column = length > 1 && left >= ColumnAspect * top;
   const double fromX = column ? (c[0] + c[2]) / 2 : (c[0] + c[6]) / 2;
   const double fromY = column ? (c[1] + c[3]) / 2 : (c[1] + c[7]) / 2;
   const double toX = column ? (c[6] + c[4]) / 2 : (c[2] + c[4]) / 2;
@@ -312,7 +299,7 @@ TEST_P(KindTest, ReadsEachLineInItsDirection) {
     SCOPED_TRACE("true line " + std::to_string(&want - truth.data() + 1));
     ASSERT_NE(best, nullptr);
     EXPECT_GE(bestOverlap, 0.5) << best->text;
-    const std::u32string text = Utf32(best->text);
+    const std::u32string text = ToUtf32(best->text);
     const std::size_t distance = EditDistance(text, want.text);
     edits += distance;
     characters += want.text.size();
@@ -349,7 +336,7 @@ TEST_F(EngineTest, FindsAFaintLabelOnADarkGround) {
     return Overlap(Corners(line.box), label) >= 0.25;
   });
   ASSERT_NE(found, run.lines.end()) << run.lines.size() << " lines found";
-  std::u32string letters = Utf32(found->text);
+  std::u32string letters = ToUtf32(found->text);
   for (char32_t &code : letters) {
     if (code >= 0xFF01 && code <= 0xFF5E) {
       code -= 0xFEE0;
@@ -379,7 +366,7 @@ TEST_F(EngineTest, ReadsTheCharactersOfDrawingsAsDrawn) {
   for (const TrueQuad &want : truth) {
     const FoundLine *found = LineOver(run, want);
     ASSERT_NE(found, nullptr) << run.lines.size() << " lines found";
-    EXPECT_LE(EditDistance(Utf32(found->text), want.text), want.text.size() / 3) << found->text;
+    EXPECT_LE(EditDistance(ToUtf32(found->text), want.text), want.text.size() / 3) << found->text;
   }
 }
 
@@ -395,7 +382,7 @@ TEST_F(EngineTest, KeepsTheSignsOfMostlyLatinLines) {
   for (const TrueQuad &want : truth) {
     const FoundLine *found = LineOver(run, want);
     ASSERT_NE(found, nullptr) << run.lines.size() << " lines found";
-    EXPECT_EQ(Utf32(found->text), want.text) << found->text;
+    EXPECT_EQ(ToUtf32(found->text), want.text) << found->text;
   }
 }
 
@@ -486,8 +473,8 @@ TEST_F(EngineTest, ModelFolderWithoutModelsFailsThePipeline) {
   EXPECT_EQ(pipeline, 0);
 
   EnginePicture picture = Fixture("light");
-  EXPECT_NE(Recognise(picture.Image(), 1000, folder.c_str(), false).code, 0);
-  EXPECT_NE(Recognise(picture.Image(), 1000, folder.c_str(), true).code, 0);
+  EXPECT_NE(Recognise(picture.Image(), MaxRecognitionLineCount, folder.c_str(), false).code, 0);
+  EXPECT_NE(Recognise(picture.Image(), MaxRecognitionLineCount, folder.c_str(), true).code, 0);
 }
 
 TEST_F(EngineTest, StaleAndUnknownHandlesAreRefused) {
@@ -523,7 +510,7 @@ TEST_F(EngineTest, StaleAndUnknownHandlesAreRefused) {
 TEST_F(EngineTest, FindsItsModelsBesideItself) {
   namespace fs = std::filesystem;
   const TestFolder folder;
-  const fs::path library = ONEOCR_LIBRARY;
+  const fs::path library = TESSERACT_ENGINE_LIBRARY;
   const fs::path models = ENGINE_MODELS;
   const fs::path modelPlace = models.lexically_relative(library.parent_path());
   for (const char *copy : {"with", "without"}) {

@@ -1,0 +1,36 @@
+// Finding the lines of a picture: the detector's boxes, from a second look at
+// a dark picture too, repaired where the detector is known to part what
+// belongs together.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <functional>
+#include <vector>
+
+namespace TesseractEngine {
+
+// One look of the detector at a picture (8-bit, three channels): the boxes of
+// its words and lines, in picture pixels.
+using Look = std::function<std::vector<cv::RotatedRect>(const cv::Mat &bgr)>;
+
+// The boxes of the lines of a picture: the looks' boxes (DetectBoxes), with
+// every stacked pair of characters joined (JoinTwoStackedCharacters).
+std::vector<cv::RotatedRect> DetectLines(const Look &look, const cv::Mat &bgr);
+
+// The detector misses some thin light text on a dark ground that it finds
+// once the picture is shown to it as its ink on white; there it finds other
+// lines less well. A dark picture is looked at both ways, the second look
+// adding only the boxes that touch none of the first look's.
+std::vector<cv::RotatedRect> DetectBoxes(const Look &look, const cv::Mat &bgr);
+
+// A box hardly longer than thick holds a character or two, not a line.
+bool ShortOfALine(const cv::RotatedRect &box);
+
+// The detector now and then finds the two characters of a short column as
+// two boxes, one over the other and overlapping; a cell of one character
+// stands clear of the cell below. The first such pair becomes one column;
+// false when there is none.
+bool JoinTwoStackedCharacters(std::vector<cv::RotatedRect> &boxes);
+
+} // namespace TesseractEngine
