@@ -49,7 +49,8 @@ TEST(LineModelTest, OursInAFolderWithAJapaneseName) {
   const std::string name = TesseractEngine::TesseractFolderName(folder);
   ASSERT_FALSE(name.empty());
   // The same folder, perhaps by its short name.
-  EXPECT_TRUE(std::filesystem::equivalent(TesseractEngine::FolderOfTesseractName(name), folder)) << name;
+  EXPECT_TRUE(std::filesystem::equivalent(TesseractEngine::FolderOfTesseractName(name), folder))
+      << name;
   const TesseractEngine::LineModel chosen = TesseractEngine::ChooseLineModel(name, "");
   EXPECT_EQ(chosen.folder, name);
   EXPECT_EQ(chosen.language, "pelorix_jpn");

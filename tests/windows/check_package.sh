@@ -3,7 +3,8 @@
 # models, the notices and ENGINE.txt in one folder; programs and engine that
 # need no DLL beside them but Windows' own (the runtime and the engine's
 # libraries linked statically; the engine is loaded at run time), and an
-# engine that exports the entry points the binding looks up and nothing else.
+# engine that exports the entry points the binding looks up and nothing else;
+# and that README gives the zip's size as it is.
 # Usage: tests/windows/check_package.sh dist/Pelorix-<version>-win64.zip
 set -euo pipefail
 zip=$1
@@ -54,6 +55,22 @@ fi
 if ! grep -q 'ModelKey=' "$unpacked/Pelorix/ENGINE.txt" ||
   ! grep -q 'Engine=builtin' "$unpacked/Pelorix/ENGINE.txt"; then
   echo "ENGINE.txt does not say where the model key goes and how the engine is chosen" >&2
+  exit 1
+fi
+# README gives the zip's size and what it unpacks to, in whole MB as Explorer
+# counts them (MiB); they are checked here so that they cannot go stale.
+read -r zipMb unpackedMb < <(python3 - "$zip" <<'PYTHON'
+import os, sys, zipfile
+zip = sys.argv[1]
+unpacked = sum(entry.file_size for entry in zipfile.ZipFile(zip).infolist())
+print(f"{os.path.getsize(zip) / 2**20:.1f} {unpacked / 2**20:.1f}")
+PYTHON
+)
+echo "The zip: $zipMb MB, unzipped $unpackedMb MB"
+readme="$(dirname "$0")/../../README.md"
+stated="$(printf '%.0f MB; %.0f MB unzipped' "$zipMb" "$unpackedMb")"
+if ! grep -qF "($stated" "$readme"; then
+  echo "README.md does not give the zip's size as \"($stated\"" >&2
   exit 1
 fi
 echo "The package holds Pelorix.exe, pelorix-cli.exe, the engine with its models, the notices" \
