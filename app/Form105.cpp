@@ -14,11 +14,6 @@
 #include <thread>
 #include <utility>
 
-namespace {
-
-
-} // namespace
-
 // What the run shows, sent from the run's thread to the window's: each call
 // becomes a task there, in the order of the calls. The run outlines the boxes
 // on a picture of its own; the window is sent a copy to show meanwhile, and
