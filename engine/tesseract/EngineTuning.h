@@ -99,6 +99,7 @@ inline constexpr int kBridgeReach = 2;
 // Text
 
 // Alike kana nearer than this, in ink heights, are one read twice; without: larger set 0.069/0.067
+// A letter or digit in both widths too: cad_screen 0.263 -> 0.256, rotated 0.096 -> 0.093.
 inline constexpr float kEchoDistance = 0.75f;
 
 // Columns laid out as lines (step 8d66f4d, vertical_jp 0.107 -> 0.000; not varied apart)

@@ -16,7 +16,8 @@ namespace TesseractEngine {
 // in Japanese, against the word before them; ? and ! after Japanese are the
 // full-width marks, set against their sentence; a decimal point or thousands
 // comma stands against the digits after it, and φ, ∅ or ± against its
-// number. A kana read twice over one place is kept once.
+// number. A kana read twice over one place, or a letter or digit read once in
+// each width, is kept once.
 std::string JoinLine(std::vector<Glyph> glyphs, float size);
 
 // A vertical column: its characters one after another.
