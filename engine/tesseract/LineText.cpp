@@ -70,11 +70,7 @@ char32_t KanaBase(char32_t code) {
 
 // An ASCII letter, digit or sign and its full-width form (7 and ７).
 bool WidthTwins(char32_t a, char32_t b) {
-  constexpr char32_t kFullWidthOffset = 0xFEE0;
-  const auto twin = [&](char32_t half, char32_t full) {
-    return half >= 0x21 && half <= 0x7E && full == half + kFullWidthOffset;
-  };
-  return twin(a, b) || twin(b, a);
+  return (IsFullWidthForm(a) && AsciiOf(a) == b) || (IsFullWidthForm(b) && AsciiOf(b) == a);
 }
 
 // The model now and then reads one character twice over: a kana as a voiced
@@ -147,6 +143,10 @@ bool Hugs(char32_t before, Glyph &next) {
 
 bool IsFullWidthForm(char32_t code) {
   return code >= 0xFF01 && code <= 0xFF5E;
+}
+
+char32_t AsciiOf(char32_t fullWidthForm) {
+  return fullWidthForm - (0xFF01 - U'!');
 }
 
 std::string JoinLine(std::vector<Glyph> glyphs, float size) {

@@ -29,4 +29,7 @@ bool IsRuleLike(const std::string &text);
 // The full-width forms of ASCII's letters, digits and signs (Ａ, ３, ．).
 bool IsFullWidthForm(char32_t code);
 
+// The ASCII character of a full-width form (３ for 3).
+char32_t AsciiOf(char32_t fullWidthForm);
+
 } // namespace TesseractEngine

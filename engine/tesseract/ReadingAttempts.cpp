@@ -184,11 +184,10 @@ bool SetHalfWidth(const Reading &line, float height) {
 
 bool LatinCanWrite(const Reading &line, const std::function<bool(const std::string &)> &writes,
                    bool halfWidth) {
-  constexpr char32_t kFullWidthOffset = 0xFEE0;
   return std::all_of(line.glyphs.begin(), line.glyphs.end(), [&](const Glyph &glyph) {
     const std::u32string code = ToUtf32(glyph.text);
     return halfWidth && code.size() == 1 && IsFullWidthForm(code[0])
-               ? writes(std::string(1, static_cast<char>(code[0] - kFullWidthOffset)))
+               ? writes(std::string(1, static_cast<char>(AsciiOf(code[0]))))
                : writes(glyph.text);
   });
 }
