@@ -8,10 +8,10 @@ trying changes quickly; run_bench.py gives the figures that count.
 Loads LIBRARY with ctypes, as the program's binding loads the engine, reads
 every snip of each half (bench-snips under the build folder, made by
 run_bench.py) with one pipeline, and prints CER and recall per kind, the
-share of lines read exactly, and each half's CER over the true lines that
-share no word with the line model's training vocabulary. --model-folder is
-passed as the model argument: a folder there holds the Tesseract models to
-read with instead of the engine's own.
+share of lines read exactly, the records lying on a drawing's geometry, and
+each half's CER over the true lines that share no word with the line model's
+training vocabulary. --model-folder is passed as the model argument: a folder
+there holds the Tesseract models to read with instead of the engine's own.
 """
 
 import argparse
@@ -92,20 +92,24 @@ def main():
         snips = bench.load_snips(folder, bench.HALVES[half], args)
         rows = {}
         unseen = [0, 0, taught]
+        geometry = []
         for snip in snips:
             misread = []
             found = engine.read(os.path.join(folder, snip["image"]))
             rows.setdefault(snip["kind"], []).append(
                 bench.score(snip["lines"], found, misread, unseen) + (0,))
+            geometry += [(snip["image"], text, kind) for text, kind in bench.on_geometry(
+                snip["lines"], snip.get("geometry", []), found)]
             if args.show:
                 for want, text in misread:
                     print(f"  {snip['image']}: {want}  =>  {text}")
         print(f"{half}: kind CER recall exact")
         every = [row for kind_rows in rows.values() for row in kind_rows]
         for kind, kind_rows in list(rows.items()) + [("all", every)]:
-            cer, recall, _, _ = bench.figures(kind_rows)
-            exact = sum(row[5] for row in kind_rows) / max(sum(row[2] for row in kind_rows), 1)
+            cer, recall, _, _, exact = bench.figures(kind_rows)
             print(f"  {kind:<12} {cer:.3f} {recall:.3f} {exact:.3f}")
+        print(f"  records on geometry {len(geometry)}: " +
+              ", ".join(f"{image} {text!r} on a {kind}" for image, text, kind in geometry))
         print(f"  unseen lines CER {unseen[0] / max(unseen[1], 1):.3f} ({unseen[1]} characters)")
 
 

@@ -56,6 +56,9 @@ inline constexpr float kTallCell = 1.2f;
 // 4 of 5 characters Latin: read again by eng; without the re-read: larger set 0.069 vs 0.068.
 inline constexpr int kLatinShare = 4;
 inline constexpr int kLatinShareOf = 5;
+// Characters this far apart, in ink heights, are set full-width; stroke fonts 1.0-1.16, full-width
+// TrueType 1.3-1.5. 1.0 or 1.25: cad_screen 0.232 or 0.212 (0.256 without), other kinds same.
+inline constexpr float kHalfWidthPitch = 1.25f;
 // Readings less sure than this are noise; 20, 40 or 50: larger set 0.067 either way.
 inline constexpr float kMinConfidence = 30;
 // Readings of rule marks alone need this; 70 or 90: larger set 0.067 either way.
@@ -99,6 +102,7 @@ inline constexpr int kBridgeReach = 2;
 // Text
 
 // Alike kana nearer than this, in ink heights, are one read twice; without: larger set 0.069/0.067
+// A letter or digit in both widths too: cad_screen 0.263 -> 0.256, rotated 0.096 -> 0.093.
 inline constexpr float kEchoDistance = 0.75f;
 
 // Columns laid out as lines (step 8d66f4d, vertical_jp 0.107 -> 0.000; not varied apart)

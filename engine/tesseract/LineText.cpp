@@ -68,17 +68,25 @@ char32_t KanaBase(char32_t code) {
   return IsKatakana(code) ? HalfWidth(code).front() : code;
 }
 
-// The model now and then reads one kana twice over, a voiced and a plain form
-// or a hiragana and a katakana, the second no more than a sliver; two alike
-// kana closer than a character apart are one.
+// An ASCII letter, digit or sign and its full-width form (7 and ７).
+bool WidthTwins(char32_t a, char32_t b) {
+  return (IsFullWidthForm(a) && AsciiOf(a) == b) || (IsFullWidthForm(b) && AsciiOf(b) == a);
+}
+
+// The model now and then reads one character twice over: a kana as a voiced
+// and a plain form or as a hiragana and a katakana, a letter or digit once in
+// each width, the second no more than a sliver. Two such characters closer
+// than a character apart are one.
 void DropEchoes(std::vector<Glyph> &glyphs, float size) {
   for (std::size_t i = 1; i < glyphs.size();) {
     const char32_t previous = FirstCode(glyphs[i - 1].text);
     const char32_t next = FirstCode(glyphs[i].text);
     const bool kana = IsKatakana(previous) || (previous >= 0x3041 && previous <= 0x3096);
-    if (kana && KanaBase(previous) == KanaBase(next) &&
+    if (((kana && KanaBase(previous) == KanaBase(next)) || WidthTwins(previous, next)) &&
         static_cast<float>(glyphs[i].box.x - glyphs[i - 1].box.x) < kEchoDistance * size) {
       const std::size_t weaker = glyphs[i].confidence > glyphs[i - 1].confidence ? i - 1 : i;
+      // The space before the pair stays before the one kept.
+      glyphs[i].spaceBefore = glyphs[i].spaceBefore || glyphs[i - 1].spaceBefore;
       glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(weaker));
       continue;
     }
@@ -135,6 +143,10 @@ bool Hugs(char32_t before, Glyph &next) {
 
 bool IsFullWidthForm(char32_t code) {
   return code >= 0xFF01 && code <= 0xFF5E;
+}
+
+char32_t AsciiOf(char32_t fullWidthForm) {
+  return fullWidthForm - (0xFF01 - U'!');
 }
 
 std::string JoinLine(std::vector<Glyph> glyphs, float size) {

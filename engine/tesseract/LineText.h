@@ -16,7 +16,8 @@ namespace TesseractEngine {
 // in Japanese, against the word before them; ? and ! after Japanese are the
 // full-width marks, set against their sentence; a decimal point or thousands
 // comma stands against the digits after it, and φ, ∅ or ± against its
-// number. A kana read twice over one place is kept once.
+// number. A kana read twice over one place, or a letter or digit read once in
+// each width, is kept once.
 std::string JoinLine(std::vector<Glyph> glyphs, float size);
 
 // A vertical column: its characters one after another.
@@ -27,5 +28,8 @@ bool IsRuleLike(const std::string &text);
 
 // The full-width forms of ASCII's letters, digits and signs (Ａ, ３, ．).
 bool IsFullWidthForm(char32_t code);
+
+// The ASCII character of a full-width form (３ for 3).
+char32_t AsciiOf(char32_t fullWidthForm);
 
 } // namespace TesseractEngine

@@ -40,7 +40,7 @@ bool IsAscii(const std::string &text) {
 
 // ASCII, or its full-width form: the line model now and then reads a plain
 // Latin line's letters and digits full-width ("Ｒｅv.３"), which the Latin
-// model's reading then sets right.
+// model's reading then sets right where the line is set half-width.
 bool IsLatin(const std::string &text) {
   const std::u32string code = ToUtf32(text);
   return IsAscii(text) || (code.size() == 1 && IsFullWidthForm(code[0]));
@@ -60,9 +60,14 @@ void PreferLatin(Attempt &attempt, const ModelPlace &place, int worker) {
   } catch (const ModelError &) {
     return; // without the Latin model, the line model's reading stands
   }
-  if (std::any_of(
-          attempt.reading.glyphs.begin(), attempt.reading.glyphs.end(),
-          [&](const Glyph &glyph) { return !latinModel->IsValidCharacter(glyph.text.c_str()); })) {
+  const float height = ReadingInk(attempt.grey, attempt.reading, false).height;
+  const bool halfWidth = SetHalfWidth(attempt.reading, height);
+  if (!LatinCanWrite(
+          attempt.reading,
+          [&](const std::string &character) {
+            return latinModel->IsValidCharacter(character.c_str());
+          },
+          halfWidth)) {
     return;
   }
   Reading latin = ReadCut(*latinModel, attempt.grey, tesseract::PSM_SINGLE_LINE);
@@ -159,6 +164,32 @@ bool IsMostlyLatin(const Reading &reading) {
                                    [](const Glyph &glyph) { return IsLatin(glyph.text); });
   return !reading.Empty() &&
          kLatinShareOf * latin >= kLatinShare * static_cast<std::ptrdiff_t>(reading.glyphs.size());
+}
+
+bool SetHalfWidth(const Reading &line, float height) {
+  std::vector<int> pitches;
+  for (std::size_t i = 1; i < line.glyphs.size(); ++i) {
+    if (!line.glyphs[i].spaceBefore) {
+      pitches.push_back(line.glyphs[i].box.x - line.glyphs[i - 1].box.x);
+    }
+  }
+  if (pitches.empty()) {
+    return false;
+  }
+  std::nth_element(pitches.begin(),
+                   pitches.begin() + static_cast<std::ptrdiff_t>(pitches.size() / 2),
+                   pitches.end());
+  return static_cast<float>(pitches[pitches.size() / 2]) < kHalfWidthPitch * height;
+}
+
+bool LatinCanWrite(const Reading &line, const std::function<bool(const std::string &)> &writes,
+                   bool halfWidth) {
+  return std::all_of(line.glyphs.begin(), line.glyphs.end(), [&](const Glyph &glyph) {
+    const std::u32string code = ToUtf32(glyph.text);
+    return halfWidth && code.size() == 1 && IsFullWidthForm(code[0])
+               ? writes(std::string(1, static_cast<char>(AsciiOf(code[0]))))
+               : writes(glyph.text);
+  });
 }
 
 bool LatinWins(const Reading &latin, const Reading &line) {

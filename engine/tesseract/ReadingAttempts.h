@@ -11,6 +11,7 @@
 #include <opencv2/core.hpp>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace TesseractEngine {
@@ -46,6 +47,18 @@ void Read(Attempt &attempt, const ModelPlace &place, int worker);
 
 // At least four of five characters Latin: ASCII, or a full-width form alone.
 bool IsMostlyLatin(const Reading &reading);
+
+// Whether a line's characters stand closer than a full width apart: the
+// median step from one to the next within a word under kHalfWidthPitch of the
+// height of the line's ink.
+bool SetHalfWidth(const Reading &line, float height);
+
+// Whether the Latin model (writes: whether it writes a character) can write
+// all of a line: not ², ± or φ, which its reading would lose ("3.5m?"); in a
+// line set half-width, a full-width form as its ASCII character, for the line
+// model now and then reads plain Latin full-width ("Ｆ－１" for F-1).
+bool LatinCanWrite(const Reading &line, const std::function<bool(const std::string &)> &writes,
+                   bool halfWidth);
 
 // Whether the Latin model's reading of a line replaces the line model's: it
 // found something, all of it ASCII, at least as surely.

@@ -65,6 +65,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A kana read twice over one place is one kana.
         JoinCase{"Echo", {{"ヘ", 0, 22}, {"へ", 12, 7}, {"ル", 32, 26}}, "ヘル"},
         JoinCase{"RealDouble", {{"ッ", 0, 26}, {"ッ", 30, 26}}, "ッッ"},
+        // So is a letter or digit read once in each width; the surer stays,
+        // with the space before the pair.
+        JoinCase{"WidthTwins",
+                 {{"7", 0, 12, false, 0, 30, 80},
+                  {"７", 4, 20, false, 0, 30, 60},
+                  {",", 20, 4},
+                  {"2", 30, 12}},
+                 "7,2"},
+        JoinCase{"WidthTwinsAfterASpace",
+                 {{"A", 0, 14}, {"Ｃ", 30, 24, true, 0, 30, 60}, {"C", 38, 12, false, 0, 30, 90}},
+                 "A C"},
+        JoinCase{"SameLetterTwice", {{"C", 0, 14}, {"C", 16, 14}}, "CC"},
+        JoinCase{"WidthsApart", {{"7", 0, 12}, {"７", 40, 24, true}}, "7 ７"},
         // Bars at the ends are the borders of a cell; a line of bars alone is
         // left for the rule filter.
         JoinCase{

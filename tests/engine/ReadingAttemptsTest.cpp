@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -228,6 +229,40 @@ TEST(IsMostlyLatinTest, FourOfFiveCharacters) {
     }
     EXPECT_EQ(TesseractEngine::IsMostlyLatin(Text(c.characters)), c.mostlyLatin) << text;
   }
+}
+
+// Characters at the steps given from the last (a negative step: after a
+// space), for a line whose ink is 40 pixels high.
+Reading Spaced(const std::vector<int> &steps) {
+  Reading reading = Text({"F"});
+  int left = 10;
+  for (const int step : steps) {
+    left += std::abs(step);
+    reading.glyphs.push_back({"0", {left, 0, 20, 40}, 90, step < 0});
+  }
+  return reading;
+}
+
+TEST(SetHalfWidthTest, StepsAgainstTheInkHeight) {
+  // Half-width TrueType, stroke fonts set wide, full-width forms.
+  EXPECT_TRUE(TesseractEngine::SetHalfWidth(Spaced({26, 28, 25}), 40));
+  EXPECT_TRUE(TesseractEngine::SetHalfWidth(Spaced({44, 46, -90, 45}), 40));
+  EXPECT_FALSE(TesseractEngine::SetHalfWidth(Spaced({55, 57, 56}), 40));
+  // The steps over a space say nothing; one character says nothing.
+  EXPECT_FALSE(TesseractEngine::SetHalfWidth(Spaced({56, -20, 55}), 40));
+  EXPECT_FALSE(TesseractEngine::SetHalfWidth(Spaced({}), 40));
+}
+
+TEST(LatinCanWriteTest, FullWidthFormsAsTheirAsciiCharacters) {
+  const auto ascii = [](const std::string &character) {
+    return character.size() == 1 && static_cast<unsigned char>(character[0]) < 0x80;
+  };
+  EXPECT_TRUE(TesseractEngine::LatinCanWrite(Text({"F", "-", "1"}), ascii, false));
+  EXPECT_TRUE(TesseractEngine::LatinCanWrite(Text({"Ｆ", "－", "１"}), ascii, true));
+  EXPECT_TRUE(TesseractEngine::LatinCanWrite(Text({"C", "W", "６", "５", "Ａ"}), ascii, true));
+  EXPECT_FALSE(TesseractEngine::LatinCanWrite(Text({"Ｆ", "－", "１"}), ascii, false));
+  EXPECT_FALSE(TesseractEngine::LatinCanWrite(Text({"3", ".", "5", "m", "²"}), ascii, true));
+  EXPECT_FALSE(TesseractEngine::LatinCanWrite(Text({"φ", "５", "０"}), ascii, true));
 }
 
 struct LatinWinsCase {
