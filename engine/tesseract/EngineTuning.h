@@ -36,6 +36,28 @@ inline constexpr float kStackedUpright = 10;
 inline constexpr float kStackedMiddles = 0.25f;
 // The narrower at least this of the wider; not varied.
 inline constexpr float kStackedWidths = 0.7f;
+// Words of one line: directions within this of each other (or the shorter a character).
+inline constexpr float kWordAngle = 10;
+// Middles within this of the longer box's thickness from its centre line.
+inline constexpr float kWordOffset = 0.35f;
+// Boxes further apart than this, in the longer's thickness, are not looked at.
+inline constexpr float kWordReach = 1.5f;
+// Clear columns between the inks at most this many ink heights.
+inline constexpr float kWordGap = 1.1f;
+// The lower ink at least this of the higher (capitals beside kanji: 0.7).
+inline constexpr float kWordHeights = 0.7f;
+// Ink middles within this of the ink height of each other.
+inline constexpr float kWordMiddles = 0.25f;
+// The boxes' thicknesses alike within this (a word of one character is grown less).
+inline constexpr float kWordThickness = 0.55f;
+// The inks are measured in a cut of this many thicknesses.
+inline constexpr float kWordCut = 2;
+// A rule between the words marks this share of the rows of a column or two
+// this many thicknesses high (a glyph's stroke reaches 0.9 at most).
+inline constexpr float kWordRuleReach = 1.1f;
+inline constexpr float kWordRuleShare = 0.9f;
+// A faint rule's pixels are this dark at least, in the cut's ink on white.
+inline constexpr int kFaintInk = 192;
 
 // Reading attempts
 

@@ -15,7 +15,8 @@ namespace TesseractEngine {
 using Look = std::function<std::vector<cv::RotatedRect>(const cv::Mat &bgr)>;
 
 // The boxes of the lines of a picture: the looks' boxes (DetectBoxes), with
-// every stacked pair of characters joined (JoinTwoStackedCharacters).
+// every stacked pair of characters joined (JoinTwoStackedCharacters), then
+// every line's words (JoinWordsOfALine).
 std::vector<cv::RotatedRect> DetectLines(const Look &look, const cv::Mat &bgr);
 
 // The detector misses some thin light text on a dark ground that it finds
@@ -32,5 +33,13 @@ bool ShortOfALine(const cv::RotatedRect &box);
 // stands clear of the cell below. The first such pair becomes one column;
 // false when there is none.
 bool JoinTwoStackedCharacters(std::vector<cv::RotatedRect> &boxes);
+
+// Stroke fonts set the words of a label a character apart, and the detector
+// finds each word as a box of its own. Two boxes on one line (one direction,
+// one centre line, their inks alike in height) with a clear gap of about a
+// character between their inks and no rule across it become one line; cells
+// of a table stand apart by a rule, menu items and fields by a wider gap. The
+// first such pair is joined; false when there is none.
+bool JoinWordsOfALine(std::vector<cv::RotatedRect> &boxes, const cv::Mat &bgr);
 
 } // namespace TesseractEngine

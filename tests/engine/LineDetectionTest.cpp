@@ -1,6 +1,6 @@
-// Finding the lines: the second look at a dark picture and the repair of a
-// short column the detector split in two. The detector is stood in for by
-// looks that answer fixed boxes.
+// Finding the lines: the second look at a dark picture, and the repairs of a
+// short column and of a label's words that the detector split. The detector
+// is stood in for by looks that answer fixed boxes.
 #include "LineDetection.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +134,76 @@ TEST(DetectBoxesTest, ADarkPictureIsLookedAtAgainAsItsInkOnWhite) {
   EXPECT_EQ(boxes[0].boundingRect2f(), Box(20, 40, 60, 20).boundingRect2f());
   EXPECT_EQ(boxes[1].boundingRect2f(), Box(100, 80, 60, 20).boundingRect2f());
 }
+
+// Words drawn with OpenCV's stroke font, white on black as a CAD screen
+// shows them, and their boxes as the detector gives them: each word's ink,
+// grown a little.
+struct Words {
+  cv::Mat picture = cv::Mat(120, 400, CV_8UC3, cv::Scalar(0, 0, 0));
+  Boxes boxes;
+
+  // A word with its baseline's left end at x, baseline; scale as putText's.
+  Words &Add(const char *text, int x, int baseline, double scale = 0.8) {
+    cv::Mat ink = cv::Mat::zeros(picture.size(), CV_8U);
+    cv::putText(ink, text, {x, baseline}, cv::FONT_HERSHEY_SIMPLEX, scale, cv::Scalar(255), 1);
+    picture.setTo(cv::Scalar(255, 255, 255), ink);
+    const cv::Rect bounds = cv::boundingRect(ink);
+    constexpr float kGrown = 4;
+    boxes.push_back({{bounds.x + bounds.width / 2.0f, bounds.y + bounds.height / 2.0f},
+                     {bounds.width + 2 * kGrown, bounds.height + 2 * kGrown},
+                     0});
+    return *this;
+  }
+  // A rule from top to bottom of the picture at x.
+  Words &Rule(int x) {
+    cv::line(picture, {x, 0}, {x, picture.rows - 1}, cv::Scalar(160, 160, 160));
+    return *this;
+  }
+  Boxes Lines() {
+    FakeDetector detector{boxes, {}, {}};
+    return TesseractEngine::DetectLines(detector.Look(), picture);
+  }
+};
+
+struct WordsCase {
+  const char *name;
+  Words words;
+  std::size_t lines;
+};
+
+void PrintTo(const WordsCase &param, std::ostream *out) {
+  *out << param.name;
+}
+
+class JoinWordsTest : public testing::TestWithParam<WordsCase> {};
+
+TEST_P(JoinWordsTest, JoinsTheWordsOfOneLineOnly) {
+  WordsCase param = GetParam();
+  const Boxes lines = param.words.Lines();
+  ASSERT_EQ(lines.size(), param.lines);
+  if (param.lines == 1) {
+    // The line spans both words.
+    const cv::Rect2f both =
+        param.words.boxes[0].boundingRect2f() | param.words.boxes[1].boundingRect2f();
+    const cv::Rect2f line = lines[0].boundingRect2f();
+    EXPECT_NEAR(line.x, both.x, 1);
+    EXPECT_NEAR(line.x + line.width, both.x + both.width, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinWordsTest,
+    testing::Values(
+        // A character's width apart on one baseline: one label.
+        WordsCase{"OneLabel", Words().Add("PUMP", 20, 60).Add("ROOM", 104, 60), 1},
+        WordsCase{"CodeAfterTheName", Words().Add("VALVE", 20, 60).Add("V-2", 108, 60), 1},
+        // A rule between them: two cells of a table.
+        WordsCase{"CellsOfATable", Words().Add("PUMP", 20, 60).Add("ROOM", 104, 60).Rule(97), 2},
+        // Three characters apart: two fields; another height or another line.
+        WordsCase{"FarApart", Words().Add("PUMP", 20, 60).Add("ROOM", 160, 60), 2},
+        WordsCase{"ATitleAndItsScale",
+                  Words().Add("SCALE", 20, 70, 1.6).Add("S=1:60", 170, 70, 0.6), 2},
+        WordsCase{"LinesOneAboveTheOther", Words().Add("PUMP", 20, 40).Add("ROOM", 104, 60), 2}));
 
 TEST(DetectLinesTest, JoinsWhatTheLooksSplit) {
   FakeDetector detector{{Box(40, 10, 16, 18), Box(40, 24, 16, 18)}, {}, {}};
