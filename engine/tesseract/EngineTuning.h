@@ -60,8 +60,9 @@ inline constexpr int kLatinShareOf = 5;
 inline constexpr float kMinConfidence = 30;
 // Readings of rule marks alone need this; 70 or 90: larger set 0.067 either way.
 inline constexpr float kMinRuleConfidence = 80;
-// Reading threads, one per core; step dd178cc: warm 0.38 -> 0.24 to 0.28 s a snip, CER same.
-inline constexpr int kReaders = 2;
+// Reading threads, one per core up to this many, ~41 MB each; 8:8 vs 14:14 readers:detector
+// threads on 15 cores, 1920x1080 with 100 labels warm: 1.50 vs 1.28 s, for 246 MB more.
+inline constexpr int kMostReaders = 8;
 
 // The cut
 
