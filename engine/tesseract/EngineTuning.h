@@ -26,6 +26,16 @@ inline constexpr float kDetectorUnclipRatio = 1.6f;
 inline constexpr float kDetectorMinSide = 3;
 // A grown box is at least this much thicker than a speck (PaddleOCR's DB's 2); not varied.
 inline constexpr float kDetectorGrownSide = 2;
+// Pictures beyond the input are tiled at this scale, text at its own pixels (1.5: 2.25x the work).
+inline constexpr float kTileScale = 1;
+// Tiles overlap by this, in picture pixels: a line up to this tall lies whole in one; not varied.
+inline constexpr int kTileOverlap = 128;
+// Boxes of two tiles sharing this much of the smaller's area are one line seen twice; not varied.
+inline constexpr float kTileSameBox = 0.5f;
+// Pieces of one line across a tile's edge: axes within this many degrees; not varied.
+inline constexpr float kTileAxes = 10;
+// ... sharing this much of the thinner's thickness (lines one over another share less); not varied.
+inline constexpr float kTileSharedThickness = 0.5f;
 // A darker mean grey gets a second look at its ink; step 78d17f5: cad_dark 0.373 -> 0.337.
 inline constexpr double kDarkGround = 100;
 // A box less than this much longer than thick holds a character or two; not varied.
