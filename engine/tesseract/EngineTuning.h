@@ -70,9 +70,8 @@ inline constexpr int kLatinShareOf = 5;
 inline constexpr float kMinConfidence = 30;
 // Readings of rule marks alone need this; 70 or 90: larger set 0.067 either way.
 inline constexpr float kMinRuleConfidence = 80;
-// Reading threads, one per core up to this many, ~41 MB each; 8:8 vs 14:14 readers:detector
-// threads on 15 cores, 1920x1080 with 100 labels warm: 1.50 vs 1.28 s, for 246 MB more.
-inline constexpr int kMostReaders = 8;
+// Readers, one a core up to this many, ~41 MB each: 3840x2160 peaks at 675 MB with 2, ~840 with 6.
+inline constexpr int kMostReaders = 6;
 
 // The cut
 
