@@ -198,6 +198,13 @@ def run_tesseract(image, workdir):
     done, seconds = run_timed(["tesseract", image, base, "-l", "jpn+eng", "txt", "tsv"])
     if done.returncode != 0:
         return [], seconds
+    return read_tesseract(base), seconds
+
+
+def read_tesseract(base):
+    """The lines of tesseract's BASE.txt and BASE.tsv."""
+    if not os.path.exists(base + ".tsv"):
+        return []
     # The text output keeps Tesseract's own spacing; the TSV gives the boxes.
     with open(base + ".txt", encoding="utf-8") as text_file:
         texts = [line for line in text_file.read().splitlines() if line.strip()]
@@ -220,7 +227,7 @@ def run_tesseract(image, workdir):
     for index, (key, box) in enumerate(boxes):
         text = texts[index] if len(texts) == len(boxes) else " ".join(words[key])
         lines.append({"text": text, "box": box})
-    return lines, seconds
+    return lines
 
 
 def taught_words():

@@ -26,6 +26,16 @@ inline constexpr float kDetectorUnclipRatio = 1.6f;
 inline constexpr float kDetectorMinSide = 3;
 // A grown box is at least this much thicker than a speck (PaddleOCR's DB's 2); not varied.
 inline constexpr float kDetectorGrownSide = 2;
+// Pictures beyond the input are tiled at this scale, text at its own pixels (1.5: 2.25x the work).
+inline constexpr float kTileScale = 1;
+// Tiles overlap by this, in picture pixels: a line up to this tall lies whole in one; not varied.
+inline constexpr int kTileOverlap = 128;
+// Boxes of two tiles sharing this much of the smaller's area are one line seen twice; not varied.
+inline constexpr float kTileSameBox = 0.5f;
+// Pieces of one line across a tile's edge: axes within this many degrees; not varied.
+inline constexpr float kTileAxes = 10;
+// ... sharing this much of the thinner's thickness (lines one over another share less); not varied.
+inline constexpr float kTileSharedThickness = 0.5f;
 // A darker mean grey gets a second look at its ink; step 78d17f5: cad_dark 0.373 -> 0.337.
 inline constexpr double kDarkGround = 100;
 // A box less than this much longer than thick holds a character or two; not varied.
@@ -85,8 +95,8 @@ inline constexpr float kHalfWidthPitch = 1.25f;
 inline constexpr float kMinConfidence = 30;
 // Readings of rule marks alone need this; 70 or 90: larger set 0.067 either way.
 inline constexpr float kMinRuleConfidence = 80;
-// Reading threads, one per core; step dd178cc: warm 0.38 -> 0.24 to 0.28 s a snip, CER same.
-inline constexpr int kReaders = 2;
+// Readers, one a core up to this many, ~41 MB each: 3840x2160 peaks at 675 MB with 2, ~840 with 6.
+inline constexpr int kMostReaders = 6;
 
 // The cut
 

@@ -1,6 +1,7 @@
 #include "Recognizer.h"
 
 #include "DirectionClassifier.h"
+#include "EngineThreads.h"
 #include "EngineTuning.h"
 #include "LineDetection.h"
 #include "LineReader.h"
@@ -28,7 +29,7 @@ constexpr const char *kClassifierFile = "ch_ppocr_mobile_v2.0_cls_infer.onnx";
 
 // Lines are read on this many threads, each with its own Tesseract instances.
 int ReaderCount() {
-  return kReaders;
+  return EngineThreads().readers;
 }
 
 struct Networks {
@@ -38,16 +39,16 @@ struct Networks {
   DirectionClassifier classifier;
 };
 
-// The networks of each folder, loaded once. Detection runs on the calling
-// thread alone (the other cores load Tesseract meanwhile, the first time);
-// the lines are then read on all of them.
+// The networks of each folder, loaded once. Detection runs on OpenCV's
+// threads, one a core (the first time, Tesseract loads beside it); the lines
+// are then read on the readers' threads.
 Networks &NetworksAt(const std::filesystem::path &folder) {
   static std::mutex mutex;
   static std::map<std::filesystem::path, std::unique_ptr<Networks>> loaded;
   std::lock_guard lock(mutex);
   std::unique_ptr<Networks> &networks = loaded[folder];
   if (!networks) {
-    cv::setNumThreads(0);
+    cv::setNumThreads(EngineThreads().detector);
     networks = std::make_unique<Networks>(folder);
   }
   return *networks;

@@ -1,5 +1,6 @@
 #include "TextDetector.h"
 
+#include "DetectorTiles.h"
 #include "ModelError.h"
 #include "ModelFile.h"
 
@@ -108,11 +109,29 @@ std::vector<cv::RotatedRect> TextDetector::Detect(const cv::Mat &bgr) {
   if (bgr.empty()) {
     return {};
   }
-  float scale = settings_.scale;
-  const int longest = std::max(bgr.cols, bgr.rows);
-  if (static_cast<float>(longest) * scale > static_cast<float>(settings_.longestSide)) {
-    scale = static_cast<float>(settings_.longestSide) / static_cast<float>(longest);
+  const float longest = static_cast<float>(std::max(bgr.cols, bgr.rows));
+  const float side = static_cast<float>(settings_.longestSide);
+  if (longest * settings_.scale <= side) {
+    return Look(bgr, settings_.scale);
   }
+  if (longest * kTileScale <= side) {
+    return Look(bgr, side / longest);
+  }
+  // The tiles all have one size, so that the network keeps its buffers from
+  // one tile to the next; each tile runs on OpenCV's threads.
+  const int tileSide = static_cast<int>(side / kTileScale);
+  std::vector<TileBoxes> tiles;
+  for (const cv::Rect &tile :
+       DetectorTiles(bgr.size(), tileSide, kTileOverlap, kDetectorSizeStep)) {
+    TileBoxes &found = tiles.emplace_back(TileBoxes{tile, Look(bgr(tile), kTileScale)});
+    for (cv::RotatedRect &box : found.boxes) {
+      box.center += cv::Point2f(static_cast<float>(tile.x), static_cast<float>(tile.y));
+    }
+  }
+  return MergeTileBoxes(tiles);
+}
+
+std::vector<cv::RotatedRect> TextDetector::Look(const cv::Mat &bgr, float scale) {
   const auto Side = [&](int side) {
     return std::max(kStride,
                     static_cast<int>(std::lround(static_cast<float>(side) * scale / kStride)) *

@@ -33,10 +33,14 @@ public:
   // Throws ModelError when the model cannot be read.
   explicit TextDetector(const std::filesystem::path &model, DetectorSettings settings = {});
 
-  // bgr: 8-bit, three channels. Boxes in picture pixels.
+  // bgr: 8-bit, three channels. Boxes in picture pixels. A picture larger than
+  // the input at its own size is looked at in tiles (DetectorTiles.h).
   std::vector<cv::RotatedRect> Detect(const cv::Mat &bgr);
 
 private:
+  // One look at the whole of bgr at a scale; boxes in bgr's pixels.
+  std::vector<cv::RotatedRect> Look(const cv::Mat &bgr, float scale);
+
   DetectorSettings settings_;
   // One network for every size: fed a new size, it sets itself up again and
   // drops the buffers of the size before, so that it holds one size's at a

@@ -1,6 +1,7 @@
 // The engine library as the binding meets it: loaded at run time, reached only
 // through its exported entry points.
 #include "DrawingExport.h"
+#include "EngineThreads.h"
 #include "Picture.h"
 #include "PictureFile.h"
 #include "Platform.h"
@@ -562,12 +563,17 @@ TEST_F(EngineTest, FindsItsModelsBesideItself) {
   fs::current_path(previous);
 }
 
-// Tesseract would otherwise start a pool of threads for its network.
-TEST_F(EngineTest, RecognitionStaysOnTheCallingThread) {
+// Detection's threads are OpenCV's one pool, made on the first run and kept;
+// Tesseract would otherwise start a pool of its own for its network, and
+// readers that outlived their run would pile up.
+TEST_F(EngineTest, RunsLeaveNoThreadsBehind) {
   EnginePicture picture = Fixture("dark");
   const int before = ThreadCount();
   ASSERT_EQ(Recognise(picture.Image()).code, 0);
-  EXPECT_EQ(ThreadCount(), before);
+  const int afterFirst = ThreadCount();
+  EXPECT_LE(afterFirst, before + TesseractEngine::EngineThreads().detector);
+  ASSERT_EQ(Recognise(picture.Image()).code, 0);
+  EXPECT_EQ(ThreadCount(), afterFirst);
 }
 
 } // namespace
