@@ -189,8 +189,13 @@ def run_windows(command, image, env, workdir):
         print(f"  {os.path.basename(image)}: exit {done.returncode}: "
               f"{done.stderr.decode('cp932', 'replace').strip()[:200]}", file=sys.stderr)
         return [], seconds
-    with open(os.path.join(outdir, "result.txt"), encoding="cp932", errors="replace") as records:
-        return parse_records(records.read()), seconds
+    return read_result_file(outdir), seconds
+
+
+def read_result_file(folder):
+    """The records of the result.txt a run wrote into folder, in code page 932."""
+    with open(os.path.join(folder, "result.txt"), encoding="cp932", errors="replace") as records:
+        return parse_records(records.read())
 
 
 def run_tesseract(image, workdir):
@@ -379,10 +384,11 @@ def kind_table(results, warm):
     return "\n".join(out)
 
 
-def targets(results, warm, geometry_hits=None, same_records=None):
+def targets(results, warm, geometry_hits=None, same_records=None, as_file=None):
     """The targets of ours against the others, each with its figures.
     same_records: with the Windows build, how many snips it read as ours did,
-    and of how many."""
+    and of how many; as_file: ours scored as our result.txt holds them, by
+    kind, as the Windows build's records are read."""
     ours = [row for rows in results["ours"].values() for row in rows]
     cer, recall, right, seconds, _ = figures(ours)
     warm_seconds = statistics.median(t for ts in warm.get("ours", {}).values() for t in ts) \
@@ -427,7 +433,7 @@ def targets(results, warm, geometry_hits=None, same_records=None):
         checks.append(("Windows records as ours for >= 95% of snips", f"{same} of {snips}",
                        same >= 0.95 * snips))
         apart = {kind: figures(results["windows"][kind])[0] - figures(rows)[0]
-                 for kind, rows in results["ours"].items()}
+                 for kind, rows in (as_file or results["ours"]).items()}
         checks.append(("Windows CER within 0.005 of ours on every kind",
                        ", ".join(f"{kind} {difference:+.3f}" for kind, difference in apart.items()),
                        all(abs(difference) <= 0.005 for difference in apart.values())))
@@ -554,6 +560,8 @@ def main():
                      windows_path(engine_dll)] + [windows_path(image) for image in images])
             results = {name: {} for name in ENGINES if name not in skipped}
             same_records = [0, 0]
+            # Ours as result.txt holds them, by kind, to set beside the Windows build's.
+            as_file = {}
             unseen = {name: [0, 0, taught] for name in results}
             # Per engine: the records on geometry, and the number of marks.
             geometry_hits = {name: [[], 0] for name in results}
@@ -571,6 +579,13 @@ def main():
                     else:
                         found, seconds = run_pelorix(commands[name], image)
                     read[name] = found
+                    if name == "ours" and "windows" in results:
+                        # The Windows program's records are read from its result.txt, in
+                        # code page 932, which cannot hold every character: ours are set
+                        # beside them as our result.txt holds them.
+                        read[name] = read_result_file(workdir)
+                        as_file.setdefault(snip["kind"], []).append(
+                            score(snip["lines"], read[name]) + (seconds,))
                     misread = []
                     per_line = []
                     row = score(snip["lines"], found, misread, unseen[name],
@@ -611,7 +626,7 @@ def main():
             print(f"\n## {half} half (seed {HALVES[half]}): {len(snips)} snips\n")
             print(kind_table(results, warm))
             print()
-            print(targets(results, warm, geometry_hits["ours"], same_records))
+            print(targets(results, warm, geometry_hits["ours"], same_records, as_file))
             if any(total for _, total in geometry_hits.values()):
                 print("\nRecords over no true line lying on a circle, tick or symbol of the "
                       "drawing (" + str(next(iter(geometry_hits.values()))[1]) + " marks): " +
