@@ -56,7 +56,6 @@ MORE_FONTS = [
     (OPEN + "mplus/Mplus2-Regular.otf", 0),
     (TRUE + "vlgothic/VL-Gothic-Regular.ttf", 0),
     (TRUE + "vlgothic/VL-PGothic-Regular.ttf", 0),
-    (TRUE + "umeplus/umeplus-gothic.ttf", 0),
     (TRUE + "sawarabi-gothic/sawarabi-gothic-medium.ttf", 0),
     (TRUE + "sawarabi-mincho/sawarabi-mincho-medium.ttf", 0),
     (TRUE + "motoya-l-cedar/MTLc3m.ttf", 0),
