@@ -4,6 +4,7 @@
 #include "UsableCores.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -12,20 +13,16 @@ namespace TesseractEngine {
 namespace {
 
 std::optional<int> PositiveNumber(const char *text) {
-  if (text == nullptr || *text == '\0') {
+  if (text == nullptr) {
     return std::nullopt;
   }
-  long long value = 0;
-  for (const char digit : std::string_view(text)) {
-    if (digit < '0' || digit > '9') {
-      return std::nullopt;
-    }
-    value = std::min<long long>(value * 10 + (digit - '0'), 1 << 20);
-  }
-  if (value < 1) {
+  const std::string_view digits(text);
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size() || value < 1) {
     return std::nullopt;
   }
-  return static_cast<int>(value);
+  return value;
 }
 
 } // namespace
