@@ -131,33 +131,41 @@ std::vector<cv::RotatedRect> TextDetector::Detect(const cv::Mat &bgr) {
   return MergeTileBoxes(tiles);
 }
 
-std::vector<cv::RotatedRect> TextDetector::Look(const cv::Mat &bgr, float scale) {
+DetectorInput TextDetector::Input(const cv::Mat &bgr, float scale) {
   const auto Side = [&](int side) {
     return std::max(kStride,
                     static_cast<int>(std::lround(static_cast<float>(side) * scale / kStride)) *
                         kStride);
   };
-  const cv::Size scaled(Side(bgr.cols), Side(bgr.rows));
-  cv::Mat resized;
-  cv::resize(bgr, resized, scaled, 0, 0, cv::INTER_LINEAR);
-  cv::Mat rgb;
-  cv::cvtColor(resized, rgb, cv::COLOR_BGR2RGB);
-  rgb.convertTo(rgb, CV_32FC3, 1.0 / 255);
-  cv::subtract(rgb, kMean, rgb);
-  cv::divide(rgb, kDeviation, rgb);
+  DetectorInput input;
+  input.scaled = cv::Size(Side(bgr.cols), Side(bgr.rows));
+  cv::resize(bgr, input.resized, input.scaled, 0, 0, cv::INTER_LINEAR);
+  cv::cvtColor(input.resized, input.normalised, cv::COLOR_BGR2RGB);
+  input.normalised.convertTo(input.normalised, CV_32FC3, 1.0 / 255);
+  cv::subtract(input.normalised, kMean, input.normalised);
+  cv::divide(input.normalised, kDeviation, input.normalised);
   // Padding is zero after normalising: the mean colour, which holds no text.
-  const cv::Size padded(PaddedSide(scaled.width), PaddedSide(scaled.height));
-  cv::copyMakeBorder(rgb, rgb, 0, padded.height - scaled.height, 0, padded.width - scaled.width,
-                     cv::BORDER_CONSTANT, cv::Scalar::all(0));
-  net_.setInput(cv::dnn::blobFromImage(rgb));
+  const cv::Size padded(PaddedSide(input.scaled.width), PaddedSide(input.scaled.height));
+  cv::copyMakeBorder(input.normalised, input.normalised, 0, padded.height - input.scaled.height, 0,
+                     padded.width - input.scaled.width, cv::BORDER_CONSTANT, cv::Scalar::all(0));
+  return input;
+}
+
+cv::Mat TextDetector::Probability(const DetectorInput &input) {
+  net_.setInput(cv::dnn::blobFromImage(input.normalised));
   const cv::Mat output = net_.forward();
   // 1 x 1 x H x W: the probability map of the padded picture.
   const cv::Mat map(output.size[2], output.size[3], CV_32F,
                     const_cast<float *>(output.ptr<float>()));
-  const cv::Mat probability = map(cv::Rect(0, 0, scaled.width, scaled.height)).clone();
-  return BoxesFromProbability(probability, settings_,
-                              static_cast<float>(bgr.cols) / static_cast<float>(scaled.width),
-                              static_cast<float>(bgr.rows) / static_cast<float>(scaled.height));
+  return map(cv::Rect(0, 0, input.scaled.width, input.scaled.height)).clone();
+}
+
+std::vector<cv::RotatedRect> TextDetector::Look(const cv::Mat &bgr, float scale) {
+  const DetectorInput input = Input(bgr, scale);
+  return BoxesFromProbability(Probability(input), settings_,
+                              static_cast<float>(bgr.cols) / static_cast<float>(input.scaled.width),
+                              static_cast<float>(bgr.rows) /
+                                  static_cast<float>(input.scaled.height));
 }
 
 } // namespace TesseractEngine

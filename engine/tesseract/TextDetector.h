@@ -22,6 +22,13 @@ struct DetectorSettings {
   float minSide = kDetectorMinSide; // in probability-map pixels
 };
 
+// What the network is given for a picture at a scale.
+struct DetectorInput {
+  cv::Size scaled;    // the picture's size at the scale, each side a multiple of the stride
+  cv::Mat resized;    // the picture at that size
+  cv::Mat normalised; // as the network takes it: RGB, normalised, padded
+};
+
 // The boxes of a probability map, each grown back from the shrunk core the
 // network marks to the whole line, in the map's pixels times scaleX, scaleY.
 std::vector<cv::RotatedRect> BoxesFromProbability(const cv::Mat &probability,
@@ -36,6 +43,12 @@ public:
   // bgr: 8-bit, three channels. Boxes in picture pixels. A picture larger than
   // the input at its own size is looked at in tiles (DetectorTiles.h).
   std::vector<cv::RotatedRect> Detect(const cv::Mat &bgr);
+
+  // The stages of one look, apart, to compare builds stage by stage: the
+  // network's input for bgr at a scale, and its probability map of the
+  // scaled picture.
+  static DetectorInput Input(const cv::Mat &bgr, float scale);
+  cv::Mat Probability(const DetectorInput &input);
 
 private:
   // One look at the whole of bgr at a scale; boxes in bgr's pixels.

@@ -27,7 +27,6 @@
 #include "PictureFile.h"
 #include "Platform.h"
 
-#include <opencv2/dnn.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <leptonica/allheaders.h>
@@ -124,8 +123,9 @@ void PrintReading(tesseract::TessBaseAPI &api, const cv::Mat &grey) {
   }
 }
 
-// The detector's probability map, made as TextDetector::Detect makes it.
-void PrintProbability(const std::filesystem::path &networks, const cv::Mat &bgr,
+// The detector's input and probability map for the whole picture, at the
+// scale TextDetector::Detect looks at a picture it need not tile.
+void PrintProbability(TesseractEngine::TextDetector &detector, const cv::Mat &bgr,
                       const char *cutFolder) {
   const TesseractEngine::DetectorSettings settings;
   float scale = settings.scale;
@@ -133,29 +133,10 @@ void PrintProbability(const std::filesystem::path &networks, const cv::Mat &bgr,
   if (static_cast<float>(longest) * scale > static_cast<float>(settings.longestSide)) {
     scale = static_cast<float>(settings.longestSide) / static_cast<float>(longest);
   }
-  const auto side = [&](int length) {
-    return std::max(32,
-                    static_cast<int>(std::lround(static_cast<float>(length) * scale / 32)) * 32);
-  };
-  const auto padded = [](int length) { return std::max(256, (length + 127) / 128 * 128); };
-  const cv::Size scaled(side(bgr.cols), side(bgr.rows));
-  cv::Mat resized;
-  cv::resize(bgr, resized, scaled, 0, 0, cv::INTER_LINEAR);
-  std::printf("resized %016" PRIx64 "\n", Fnv1a(resized));
-  cv::Mat rgb;
-  cv::cvtColor(resized, rgb, cv::COLOR_BGR2RGB);
-  rgb.convertTo(rgb, CV_32FC3, 1.0 / 255);
-  cv::subtract(rgb, cv::Scalar(0.485, 0.456, 0.406), rgb);
-  cv::divide(rgb, cv::Scalar(0.229, 0.224, 0.225), rgb);
-  cv::copyMakeBorder(rgb, rgb, 0, padded(scaled.height) - scaled.height, 0,
-                     padded(scaled.width) - scaled.width, cv::BORDER_CONSTANT, cv::Scalar::all(0));
-  std::printf("input %016" PRIx64 "\n", Fnv1a(rgb));
-  cv::dnn::Net net = cv::dnn::readNetFromONNX((networks / "ch_PP-OCRv4_det_infer.onnx").string());
-  net.setInput(cv::dnn::blobFromImage(rgb));
-  const cv::Mat output = net.forward();
-  const cv::Mat map(output.size[2], output.size[3], CV_32F,
-                    const_cast<float *>(output.ptr<float>()));
-  const cv::Mat probability = map(cv::Rect(0, 0, scaled.width, scaled.height)).clone();
+  const TesseractEngine::DetectorInput input = TesseractEngine::TextDetector::Input(bgr, scale);
+  std::printf("resized %016" PRIx64 "\n", Fnv1a(input.resized));
+  std::printf("input %016" PRIx64 "\n", Fnv1a(input.normalised));
+  const cv::Mat probability = detector.Probability(input);
   std::printf("probability %016" PRIx64 " sum %.17g\n", Fnv1a(probability),
               cv::sum(probability)[0]);
   if (cutFolder) {
@@ -193,8 +174,8 @@ int main(int argc, char **argv) {
     cv::Mat bgr;
     cv::cvtColor(bgrx, bgr, cv::COLOR_BGRA2BGR);
     std::printf("picture %016" PRIx64 "\n", Fnv1a(bgr));
-    PrintProbability(networks, bgr, argc == 6 ? argv[5] : nullptr);
     TesseractEngine::TextDetector detector(networks / "ch_PP-OCRv4_det_infer.onnx");
+    PrintProbability(detector, bgr, argc == 6 ? argv[5] : nullptr);
     const std::vector<cv::RotatedRect> boxes = detector.Detect(bgr);
     TesseractEngine::EraseRules(bgr);
     std::printf("erased %016" PRIx64 "\n", Fnv1a(bgr));
